@@ -1,0 +1,115 @@
+#include "story/StoryDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace velmora {
+namespace {
+
+// A hand-made book with a few variables of each kind, independent of the compiler.
+struct TinyBook {
+    TinyBook() {
+        variables[0] = {"alive", VariableKind::ValueList, 2, 0, 10, aliveValues, nullptr};
+        variables[1] = {"minecounter", VariableKind::Number, 9, 0, 11, nullptr, nullptr};
+        variables[2] = {"deadpaper", VariableKind::ValueList, 0, 0, 12, nullptr, nullptr};
+        variables[3] = {"portrait", VariableKind::PictureList, 2, 0, 13, nullptr, portraits};
+        restarts[3] = {"at the gate", 40};
+        book.paragraphs = paragraphs.data();
+        book.variables = variables.data();
+        book.restarts = restarts.data();
+    }
+    const char* aliveValues[2] = {"yes", "no"};
+    std::int16_t portraits[2] = {4, 7};
+    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
+    std::array<VariableDefinition, kVariableCount> variables{};
+    std::array<RestartDefinition, kRestartPointCount> restarts{};
+    Book book;
+};
+
+TEST(StoryDatabase, NumberVariableSharesFlagAndValueBytes) {
+    TinyBook tiny;
+    StoryDatabase story(tiny.book);
+    story.setVariableValue(1, 515);
+    EXPECT_EQ(story.storyVariable(1).flag, 3);
+    EXPECT_EQ(story.storyVariable(1).value, 2);
+
+    story.storyVariable(1).flag = 1;  // setting the flag replaces the low-order byte
+    EXPECT_EQ(story.variableValue(1), 513);
+    story.storyVariable(1).flag = 0;
+    EXPECT_EQ(story.variableValue(1), 512);
+
+    story.setVariableValue(1, -2);
+    EXPECT_EQ(story.storyVariable(1).flag, 0xFE);
+    EXPECT_EQ(story.storyVariable(1).value, 0xFF);
+    EXPECT_EQ(story.variableValue(1), -2);
+}
+
+TEST(StoryDatabase, ValueListVariableKeepsTheLowByteOfAnAssignment) {
+    TinyBook tiny;
+    StoryDatabase story(tiny.book);
+    story.setVariableValue(0, 0x1FF);
+    EXPECT_EQ(story.variableValue(0), 255);
+    EXPECT_EQ(story.storyVariable(0).flag, 0);
+    story.setVariableValue(0, 1);
+    EXPECT_STREQ(story.storyVariable(0).valueText(), "no");
+    story.setVariableValue(0, 2);  // beyond the list: no text, no read outside it
+    EXPECT_EQ(story.storyVariable(0).valueText(), nullptr);
+    story.setVariableValue(3, 1);
+    EXPECT_EQ(story.storyVariable(3).valuePicture(), 7);
+}
+
+TEST(StoryDatabase, SnapshotsCarryWholeNumbersAndSurviveResets) {
+    TinyBook tiny;
+    StoryDatabase story(tiny.book);
+    story.setVariableValue(1, 300);
+    story.storyVariable(0).flag = 1;
+    story.takeSnapshot(3);
+    story.resetStoryVariables();
+    EXPECT_EQ(story.variableValue(1), 0);
+    EXPECT_EQ(story.storyVariable(0).flag, 0);
+
+    story.restoreSnapshot(3);
+    EXPECT_EQ(story.variableValue(1), 300);
+    EXPECT_EQ(story.storyVariable(0).flag, 1);
+}
+
+TEST(StoryDatabase, ResetRestartPointsKeepsParagraphsAndSnapshots) {
+    TinyBook tiny;
+    StoryDatabase story(tiny.book);
+    EXPECT_STREQ(story.restartPoint(3).name, "at the gate");
+    EXPECT_EQ(story.restartPoint(3).paragraph, 40);
+    story.restartPoint(3).reached = 1;
+    story.restartPoint(3).paragraph = 77;
+    story.setVariableValue(1, 5);
+    story.takeSnapshot(3);
+    story.resetRestartPoints();
+    EXPECT_EQ(story.restartPoint(3).reached, 0);
+    EXPECT_EQ(story.restartPoint(3).paragraph, 77);
+    EXPECT_EQ(story.snapshot(3)[2], 5);
+}
+
+TEST(StoryDatabase, NumbersOutsideTheTablesReadEmptyAndForgetWrites) {
+    TinyBook tiny;
+    StoryDatabase story(tiny.book);
+    for (int outside : {-1, kVariableCount, 30000}) {
+        SCOPED_TRACE(outside);
+        story.setVariableValue(outside, 9);
+        EXPECT_EQ(story.variableValue(outside), 0);
+        story.storyVariable(outside).flag = 1;
+        EXPECT_EQ(story.storyVariable(outside).flag, 0);
+    }
+    story.restartPoint(16).reached = 1;
+    EXPECT_EQ(story.restartPoint(16).reached, 0);
+    EXPECT_EQ(story.paragraphEntry(0).block, -1);
+    EXPECT_EQ(story.paragraphEntry(532).block, -1);
+    EXPECT_EQ(story.pictureEntry(0).bitmapId, 0);
+    EXPECT_EQ(story.soundName(0), nullptr);
+    story.setVariableValue(1, 44);
+    story.takeSnapshot(3);
+    story.restoreSnapshot(99);  // no such snapshot: nothing changes
+    EXPECT_EQ(story.variableValue(1), 44);
+}
+
+}  // namespace
+}  // namespace velmora

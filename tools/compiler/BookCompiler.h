@@ -1,0 +1,81 @@
+// The book compiler: turns a book's source (a folder holding `book.txt` and the picture and
+// wave files it names) into the constant tables of story/Book.h.
+//
+// It is a library call so that the author tool, the tests and the benchmarks can compile a
+// book in memory. Author mistakes are collected as `file:line: message` diagnostics; the
+// compiler keeps going to report them all, and yields a book only when there are none.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "story/Book.h"
+
+namespace velmora {
+
+struct Diagnostic {
+    std::string file;  // as given to the compiler, e.g. "book.txt"
+    int line = 0;
+    std::string message;
+
+    // "file:line: message"
+    std::string toString() const;
+};
+
+struct PictureResource {
+    int pictureNumber = 0;
+    int bitmapId = 0;
+    std::filesystem::path file;  // absolute, or relative to the source folder when unchecked
+    int width = 0;               // from the BMP header; 0 when the file was not read
+    int height = 0;
+};
+
+struct SoundResource {
+    int soundNumber = 0;
+    std::string resourceName;
+    std::filesystem::path file;
+};
+
+// A compiled book that owns all of its storage. `book()` stays valid as long as this object
+// lives; the object is neither copied nor moved once made.
+class CompiledBook {
+  public:
+    virtual ~CompiledBook() = default;
+    virtual const Book& book() const = 0;
+    virtual const std::vector<PictureResource>& pictures() const = 0;
+    virtual const std::vector<SoundResource>& sounds() const = 0;
+};
+
+struct CompileOptions {
+    // Check that the picture and wave files exist and that pictures are BMP files (and read
+    // their sizes). Off for fixture books in tests that have no files.
+    bool checkFiles = true;
+};
+
+struct CompileResult {
+    std::unique_ptr<CompiledBook> book;  // null when there are diagnostics
+    std::vector<Diagnostic> diagnostics;
+
+    bool ok() const { return book != nullptr && diagnostics.empty(); }
+};
+
+// Compiles `text` as if it were the file `fileName` inside `folder` (files it names are
+// looked up relative to `folder`).
+CompileResult compileBookText(std::string_view text, const std::filesystem::path& folder,
+                              std::string_view fileName = "book.txt",
+                              const CompileOptions& options = {});
+
+// Compiles `folder`/book.txt. A missing or unreadable book.txt is a diagnostic.
+CompileResult compileBookFolder(const std::filesystem::path& folder,
+                                const CompileOptions& options = {});
+
+// Writes the generated C++ tables (BookTables.cpp, defining `const Book& compiledInBook()`
+// of story/CompiledInBook.h) and the resource list (resources.txt) into `outDir`. Returns
+// false and adds a diagnostic when a file cannot be written.
+bool writeGeneratedSources(const CompiledBook& book, const std::filesystem::path& outDir,
+                           std::vector<Diagnostic>& diagnostics);
+
+}  // namespace velmora
