@@ -1,0 +1,86 @@
+// The controls placed in a page's text: answer boxes, word buttons, picture buttons and plain
+// push buttons. They are created while a page is built (each also appends a page item so the
+// layout can move it into place), reported to the main window by command id, and destroyed
+// at the next rebuild.
+#pragma once
+
+#include <cstdint>
+
+#include "page/PageItems.h"
+#include "platform/Platform.h"
+#include "story/StoryDatabase.h"
+
+namespace velmora {
+
+inline constexpr int kControlSlots = 100;
+inline constexpr int kAnswerBoxIdBase = 4000;
+inline constexpr int kWordButtonIdBase = 5000;
+inline constexpr int kLabelCapacity = 200;  // a label keeps at most 199 characters
+
+// Metrics and layout values shared by the control builders and the line layout. The layout
+// owns them; the builders read the metrics taken at the rebuild and move `lineTop` down past
+// each new control's provisional place.
+struct PageMetrics {
+    int baseLineHeight = 16;
+    int averageCharWidth = 7;
+    int tabWidth = 10;
+    int lineTop = 0;
+    Rect creationClientRect;  // the main window's client rectangle right after creation
+    FontHandle boldFont = kDefaultFont;
+    FontHandle normalFont = kDefaultFont;
+};
+
+struct AnswerBoxRecord {
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t y = 0;
+    std::int32_t x = 0;
+    std::int16_t maximumCharacters = 0;
+    KeyFilter* previousFilter = nullptr;
+};
+
+struct ButtonRecord {
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t y = 0;
+    std::int32_t x = 0;
+    std::int16_t labelLength = 0;  // 0 for a picture button
+    std::uint8_t bold = 0;
+    BitmapHandle bitmap = 0;
+    std::int16_t picture = -1;  // picture number of a picture button, -1 otherwise
+    char label[kLabelCapacity] = {};
+};
+
+class PageControls {
+  public:
+    // `window` receives the commands and scroll requests that answer boxes send.
+    PageControls(const StoryDatabase& story, Platform& platform, PageItemList& items,
+                 PageMetrics& metrics, WindowEvents& window);
+
+    // Each returns the new control's command id (answer box 4000 + n, button 5000 + n).
+    int addAnswerBox(int maximumCharacters);
+    int addWordButton(const char* label);
+    int addPictureButton(int picture);
+    // Ids below 5000 give a plain push button, 5000 and above a word button.
+    void addButton(const char* label, int commandId);
+
+    // Draws an owner-drawn button when the platform asks for it.
+    void drawButton(int commandId, Surface& surface, Rect rect);
+    // Destroys every control of the page and its bitmap, and empties both tables.
+    void destroyPageControls();
+
+    int answerBoxCount() const;
+    int buttonCount() const;
+    const AnswerBoxRecord& answerBox(int index) const;
+    ControlHandle answerBoxHandle(int index) const;
+    ButtonRecord& button(int index);
+    const ButtonRecord& button(int index) const;
+    ControlHandle buttonHandle(int index) const;
+    // Puts a control that a built-in page made itself (the Sounds check box) into the next
+    // button slot and appends its page item; returns the slot.
+    int adoptButton(ControlHandle handle, const ButtonRecord& record);
+
+    // The implementation adds its private members below.
+};
+
+}  // namespace velmora
