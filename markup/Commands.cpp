@@ -1,0 +1,318 @@
+// The command set: what each letter between `<` and `>` does.
+#include <cstdio>
+
+#include "markup/MarkupEngine.h"
+#include "platform/Messages.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kOverflowMessage = "Hotwords structure array overflow";
+
+}  // namespace
+
+bool MarkupEngine::runCommand() {
+    // A record is prepared for every command, so a declaration that creates no control
+    // leaves a hotword that nothing can activate. The whole record is cleared (not only its
+    // control id and target) so that what a page declared reads the same on every build.
+    hotwords_.nextFree(state_.hotwordCount) = Hotword{};
+    state_.conditionFollows = false;
+    state_.commandPosition = state_.commandLength > 0 ? 1 : 0;
+    const char letter = state_.commandText[0];
+    if (letter == 'E' || letter == 'O' || letter == 'o' || letter == 'u') {
+        const bool result = runCondition(letter);
+        if (!result || letter != 'u') {
+            return result;
+        }
+    } else {
+        runLetter(letter);
+    }
+    if (state_.hotwordCount >= kHotwordCapacity) {
+        showMessage(platform_, kOverflowMessage);
+    }
+    return true;
+}
+
+// The commands whose result decides the next block.
+bool MarkupEngine::runCondition(char letter) {
+    state_.conditionFollows = true;
+    switch (letter) {
+        case 'E':
+            return !state_.lastCondition;
+        case 'o':
+            if (state_.lastCondition) {
+                return false;  // an earlier branch of the chain was taken
+            }
+            [[fallthrough]];
+        case 'O':
+            state_.lastCondition = conditions_.evaluateCondition();
+            return state_.lastCondition;
+        default:
+            return runRestartHotword();
+    }
+}
+
+bool MarkupEngine::runLetter(char letter) {
+    switch (letter) {
+        case 'A':
+            sound_.playSound(static_cast<std::int16_t>(readArgument()));
+            return true;
+        case 'C':
+            sound_.stopSound();
+            return true;
+        case 'H':
+            state_.titleMode = true;
+            return true;
+        case 'J':
+            runTitleOff();
+            return true;
+        case 'L':
+        case 'd':
+            runChance(letter);
+            return true;
+        case 'M':
+        case 'g':
+        case 'm':
+            runGoTo(letter);
+            return true;
+        case 'N':
+        case 'Q':
+            runFlagSetter(letter);
+            return true;
+        case 'R':
+        case 'r':
+            runValueSetter(letter);
+            return true;
+        case 'S':
+            runAnswer();
+            return true;
+        case 'a':
+            runBlank();
+            return true;
+        case 'l':
+            runShowValue();
+            return true;
+        case 'n':
+            navigation_.setNextTarget(static_cast<std::int16_t>(readArgument()));
+            return true;
+        case 'p':
+            navigation_.setPrevTarget(static_cast<std::int16_t>(readArgument()));
+            return true;
+        case 's':
+            runRecordRestart();
+            return true;
+        default:
+            return runFormatting(letter);
+    }
+}
+
+// Page formatting; every other letter (F G I K, unknown letters, an empty command) does
+// nothing.
+bool MarkupEngine::runFormatting(char letter) {
+    switch (letter) {
+        case 'B':
+            items_.beginBold();
+            break;
+        case 'D':
+            items_.endBold();
+            break;
+        case 'P':
+            items_.addParagraphBreak();
+            break;
+        case 'T':
+            items_.addTab();
+            break;
+        case 'U':
+            items_.addLineBreak();
+            break;
+        case 'V':
+            items_.addPicture(static_cast<std::int16_t>(readArgument()), 0);
+            break;
+        case 'v':
+            items_.addPicture(static_cast<std::int16_t>(readArgument()), 1);
+            break;
+        case 'W':
+            items_.setAlignment(static_cast<std::int16_t>(readArgument()));
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+// "optional blank, number n"
+std::int32_t MarkupEngine::readArgument() {
+    state_.skipOptionalBlank();
+    return state_.readNumber();
+}
+
+void MarkupEngine::countHotword() {
+    // The table never counts past its capacity; later declarations fill a spare record.
+    if (state_.hotwordCount < kHotwordCapacity) {
+        ++state_.hotwordCount;
+    }
+}
+
+void MarkupEngine::declareButtonAtCursor() {
+    declarations_.declareButton(state_.stepOver('"') ? ButtonForm::Quoted : ButtonForm::Other);
+    countHotword();
+}
+
+void MarkupEngine::runGoTo(char letter) {
+    hotwords_.nextFree(state_.hotwordCount).kind = letter;
+    state_.skipOptionalBlank();
+    declareButtonAtCursor();
+}
+
+void MarkupEngine::runChance(char letter) {
+    hotwords_.nextFree(state_.hotwordCount).kind = letter;
+    state_.skipPast('"');
+    declarations_.declareChanceHotword();
+    countHotword();
+}
+
+void MarkupEngine::runAnswer() {
+    hotwords_.nextFree(state_.hotwordCount).kind = 'S';
+    state_.skipPast('(');
+    declarations_.declareAnswerHotword();
+    countHotword();
+}
+
+// N and Q: without a button form the flag changes at once; with one, on activation.
+void MarkupEngine::runFlagSetter(char letter) {
+    Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
+    hotword.kind = letter;
+    state_.skipPast('%');
+    hotword.variable = static_cast<std::int16_t>(state_.readNumber());
+    state_.skipOptionalBlank();
+    if (state_.atCommandEnd()) {
+        story_.storyVariable(hotword.variable).flag = letter == 'N' ? 1 : 0;
+        return;
+    }
+    declareButtonAtCursor();
+}
+
+// R assigns, r adds; the value is clamped (upper bound first) when the page is built, and
+// assigned at once or stored for the hotword.
+void MarkupEngine::runValueSetter(char letter) {
+    Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
+    hotword.kind = 'R';
+    state_.skipPast('%');
+    hotword.variable = static_cast<std::int16_t>(state_.readNumber());
+    const StoryVariable& v = story_.storyVariable(hotword.variable);
+    state_.skipOptionalBlank();
+    std::int32_t x = readSetterValue(letter, hotword.variable);
+    if (x > v.count() - 1) {
+        x = v.count() - 1;
+    }
+    if (x < v.minimum()) {
+        x = v.minimum();
+    }
+    hotword.value = x;
+    state_.skipOptionalBlank();
+    if (state_.atCommandEnd()) {
+        story_.setVariableValue(hotword.variable, x);
+        return;
+    }
+    declareButtonAtCursor();
+}
+
+std::int32_t MarkupEngine::readSetterValue(char letter, int variable) {
+    bool negative = false;
+    if (state_.cursorChar() == '-' && state_.commandText[state_.commandPosition + 1] == '%') {
+        ++state_.commandPosition;
+        negative = true;
+    }
+    std::int32_t x = 0;
+    if (state_.stepOver('%')) {
+        x = story_.variableValue(state_.readNumber());
+    } else if (letter == 'R' && state_.stepOver('z')) {
+        x = random_.nextRandom();
+        const int count = story_.storyVariable(variable).count();
+        return count > 0 ? x % count : x;
+    } else {
+        x = static_cast<std::int16_t>(state_.readNumber());
+    }
+    if (letter == 'r') {
+        x = (negative ? -x : x) + story_.variableValue(variable);
+    }
+    return x;
+}
+
+void MarkupEngine::runTitleOff() {
+    state_.titleMode = false;
+    items_.addTitleText(state_.pendingText);
+    state_.pendingText[0] = '\0';
+    state_.pendingLength = 0;
+    state_.pendingLimitReported = false;
+}
+
+void MarkupEngine::runBlank() {
+    runShowText(" ");
+}
+
+// Text that a command shows joins the title while one is being collected.
+void MarkupEngine::runShowText(const char* text) {
+    if (state_.titleMode) {
+        appendPendingText(text);
+    } else {
+        items_.addText(text);
+    }
+}
+
+// A list entry that does not exist shows nothing.
+void MarkupEngine::runShowValue() {
+    state_.skipPast('%');
+    const StoryVariable& v = story_.storyVariable(state_.readNumber());
+    switch (v.kind()) {
+        case VariableKind::ValueList:
+            if (v.valueText() != nullptr) {
+                runShowText(v.valueText());
+            }
+            break;
+        case VariableKind::Number: {
+            char number[16];
+            std::snprintf(number, sizeof number, " %d", v.number());
+            runShowText(number);
+            break;
+        }
+        case VariableKind::PictureList:
+            if (state_.titleMode) {
+                showMessage(platform_, "Images not allowed in title");
+            } else if (v.valuePicture() >= 0) {
+                items_.addPicture(v.valuePicture(), 1);
+            }
+            break;
+    }
+}
+
+// The restart point takes the main section's paragraph, even when this is a side page.
+void MarkupEngine::runRecordRestart() {
+    state_.skipPast('*');
+    const int restart = state_.readNumber();
+    RestartPoint& point = story_.restartPoint(restart);
+    point.reached = 1;
+    point.paragraph = static_cast<std::int16_t>(navigation_.mainPage() - 1);
+    story_.takeSnapshot(restart);
+}
+
+// u: a button back to a restart point that has been reached, followed by the point's name.
+bool MarkupEngine::runRestartHotword() {
+    state_.skipPast('*');
+    const int restart = state_.readNumber();
+    const RestartPoint& point = story_.restartPoint(restart);
+    if (point.reached == 0) {
+        return false;
+    }
+    Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
+    hotword.kind = 'u';
+    hotword.variable = static_cast<std::int16_t>(restart);
+    state_.skipPast('"');
+    declarations_.declareButton(ButtonForm::Quoted);
+    countHotword();
+    appendPendingText(point.name, " ");
+    return true;
+}
+
+}  // namespace velmora

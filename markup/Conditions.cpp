@@ -1,0 +1,218 @@
+#include "markup/Conditions.h"
+
+#include "platform/Messages.h"
+
+namespace velmora {
+
+ConditionEvaluator::ConditionEvaluator(MarkupState& state, const StoryDatabase& story,
+                                       Platform& platform)
+    : state_(state), story_(story), platform_(platform) {}
+
+bool ConditionEvaluator::evaluateCondition() {
+    operandCount_ = 0;
+    operatorCount_ = 0;
+    level_ = 0;
+    afterComparison_ = false;
+    state_.commandPosition = state_.commandLength > 0 ? 1 : 0;
+    state_.skipOptionalBlank();
+    while (!state_.atCommandEnd()) {
+        handle(state_.commandText[state_.commandPosition++]);
+    }
+    return (topOperandValue() & 0xFF) != 0;
+}
+
+void ConditionEvaluator::handle(char c) {
+    switch (c) {
+        case '(':
+            ++level_;
+            break;
+        case ')':
+            reduce();
+            break;
+        case '%':
+            readPercent();
+            break;
+        case '=':
+        case 'x':
+        case 'y':
+            readComparison(c);
+            break;
+        case 'X':
+        case '!':
+            pushOperator(c, level_);
+            break;
+        case '&':
+            if (topOperandValue() == 0) {
+                skipGroup(level_);
+            } else {
+                pushOperator(c, level_);
+            }
+            break;
+        case '|':
+            if (topOperandValue() != 0) {
+                skipGroup(level_);
+            } else {
+                pushOperator(c, level_);
+            }
+            break;
+        default:
+            if (c >= '0' && c <= '9') {
+                readDigit(c);
+            }
+            break;  // blanks, signs and other letters mean nothing here
+    }
+}
+
+// A digit with no operand to receive it (a bare number before any `%` or comparison) is
+// dropped.
+void ConditionEvaluator::readDigit(char c) {
+    afterComparison_ = false;
+    if (operandCount_ == 0) {
+        return;
+    }
+    ConditionOperand& top = operands_[operandCount_ - 1];
+    const auto value =
+        static_cast<std::uint32_t>(top.value) * 10 + static_cast<std::uint32_t>(c - '0');
+    top.value = static_cast<std::int32_t>(value);
+}
+
+// `%` right after a comparison operator turns its right side into a variable reference.
+void ConditionEvaluator::readPercent() {
+    if (afterComparison_ && operandCount_ > 0) {
+        operands_[operandCount_ - 1].kind = OperandKind::VariableReference;
+        return;
+    }
+    pushOperand(0, OperandKind::VariableReference);
+}
+
+void ConditionEvaluator::readComparison(char op) {
+    pushOperator(op, level_);
+    pushOperand(0, OperandKind::Number);
+    afterComparison_ = true;
+}
+
+void ConditionEvaluator::reduce() {
+    if (operatorAtLevel()) {
+        const char op = operators_[operatorCount_ - 1].op;
+        if (op == '=' || op == 'x' || op == 'y') {
+            reduceComparison(op);
+        } else if (op == 'X') {
+            reduceTest();
+        }
+    }
+    --level_;
+    while (operatorAtLevel() && reduceOuter()) {
+    }
+}
+
+void ConditionEvaluator::reduceComparison(char op) {
+    popOperator();
+    const std::int32_t right = popOperandResolved();
+    const std::int32_t current = story_.variableValue(popOperandValue());
+    bool holds = current == right;
+    if (op == 'x') {
+        holds = current > right;
+    } else if (op == 'y') {
+        holds = current < right;
+    }
+    pushOperand(holds ? 1 : 0, OperandKind::Result);
+}
+
+void ConditionEvaluator::reduceTest() {
+    popOperator();
+    const std::uint8_t flag = story_.storyVariable(popOperandValue()).flag;
+    pushOperand(static_cast<std::int8_t>(flag), OperandKind::Result);
+}
+
+// Applies the operator on top (written at the level just closed back to); false when it is
+// one that waits for a group of its own.
+bool ConditionEvaluator::reduceOuter() {
+    const char op = operators_[operatorCount_ - 1].op;
+    if (op == '!') {
+        popOperator();
+        if (operandCount_ > 0) {
+            ConditionOperand& top = operands_[operandCount_ - 1];
+            top.value = top.value == 0 ? 1 : 0;
+        }
+        return true;
+    }
+    if (op == '&' || op == '|') {
+        popOperator();
+        const bool right = popOperandValue() != 0;
+        const bool left = popOperandValue() != 0;
+        const bool combined = op == '&' ? left && right : left || right;
+        pushOperand(combined ? 1 : 0, OperandKind::Result);
+        return true;
+    }
+    return false;
+}
+
+void ConditionEvaluator::skipGroup(int level) {
+    int depth = level;
+    while (!state_.atCommandEnd()) {
+        const char c = state_.cursorChar();
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == level) {
+            return;  // the `)` is read next and closes the group as usual
+        }
+        ++state_.commandPosition;
+    }
+}
+
+void ConditionEvaluator::pushOperand(std::int32_t value, OperandKind kind) {
+    if (operandCount_ >= kConditionStackCapacity) {
+        showMessage(platform_, "Operands stack overflow");
+        return;
+    }
+    operands_[operandCount_++] = {value, kind};
+    if (operandCount_ == kConditionStackCapacity) {
+        showMessage(platform_, "Operands stack overflow");
+    }
+}
+
+void ConditionEvaluator::pushOperator(char op, int level) {
+    if (operatorCount_ >= kConditionStackCapacity) {
+        showMessage(platform_, "Operators stack overflow");
+        return;
+    }
+    operators_[operatorCount_++] = {op, static_cast<std::int16_t>(level)};
+    if (operatorCount_ == kConditionStackCapacity) {
+        showMessage(platform_, "Operators stack overflow");
+    }
+}
+
+std::int32_t ConditionEvaluator::popOperandValue() {
+    if (operandCount_ == 0) {
+        showMessage(platform_, "Can't remove an operand from an empty stack!");
+        return 0;
+    }
+    return operands_[--operandCount_].value;
+}
+
+std::int32_t ConditionEvaluator::popOperandResolved() {
+    if (operandCount_ == 0) {
+        showMessage(platform_, "Can't remove an operand from an empty stack!");
+        return 0;
+    }
+    const ConditionOperand& top = operands_[--operandCount_];
+    return top.kind == OperandKind::VariableReference ? story_.variableValue(top.value) : top.value;
+}
+
+void ConditionEvaluator::popOperator() {
+    if (operatorCount_ == 0) {
+        showMessage(platform_, "Can't remove an operator from an empty stack!");
+        return;
+    }
+    --operatorCount_;
+}
+
+std::int32_t ConditionEvaluator::topOperandValue() const {
+    return operandCount_ > 0 ? operands_[operandCount_ - 1].value : 0;
+}
+
+bool ConditionEvaluator::operatorAtLevel() const {
+    return operatorCount_ > 0 && operators_[operatorCount_ - 1].level == level_;
+}
+
+}  // namespace velmora

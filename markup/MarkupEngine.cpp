@@ -1,0 +1,202 @@
+#include "markup/MarkupEngine.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "platform/Messages.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kWordMessage = "%d is Too many letters in word";
+constexpr const char* kCommandMessage = "%d is Too many letters in command";
+constexpr int kLongestText = std::numeric_limits<std::int16_t>::max();
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+MarkupEngine::MarkupEngine(StoryDatabase& story, Platform& platform, PageItemList& items,
+                           PageControls& controls, Navigation& navigation, SoundPlayback& sound)
+    : story_(story),
+      platform_(platform),
+      items_(items),
+      navigation_(navigation),
+      sound_(sound),
+      random_(platform),
+      conditions_(state_, story, platform),
+      declarations_(state_, hotwords_, story, controls),
+      activation_(state_, hotwords_, story, random_, navigation) {}
+
+// titleMode and skipCount are not reset: only H and J switch the one, only `{` clears the
+// other.
+void MarkupEngine::runMarkup(const char* text) {
+    state_.text = text;
+    textLength_ = static_cast<std::int16_t>(strnlen(text, kLongestText));
+    state_.hotwordCount = 0;
+    state_.pendingText[0] = '\0';
+    state_.pendingLength = 0;
+    state_.pendingLimitReported = false;
+    state_.readPosition = 0;
+    state_.lastCondition = true;
+    state_.scanState = ScanState::BetweenWords;
+    while (state_.readPosition < textLength_) {
+        handleCharacter(text[state_.readPosition++]);
+    }
+    // Prose after the last command stays pending: every paragraph ends with a command.
+}
+
+void MarkupEngine::flushPendingText() {
+    if (state_.pendingLength > 0) {
+        items_.addTextAndClear(state_.pendingText);
+    }
+    state_.pendingLength = 0;
+    state_.pendingLimitReported = false;
+}
+
+void MarkupEngine::handleCharacter(char c) {
+    switch (c) {
+        case '<':
+            openCommand();
+            break;
+        case '>':
+            closeCommand();
+            break;
+        case '{':
+            openBlock();
+            break;
+        case '}':
+            // Ends a skipped or shown block, and abandons a command being collected.
+            state_.scanState = ScanState::BetweenWords;
+            break;
+        default:
+            handleOther(c);
+            break;
+    }
+}
+
+// A `<` inside a command starts the command afresh; inside a skipped block it is dropped, so
+// commands there never run.
+void MarkupEngine::openCommand() {
+    if (state_.scanState == ScanState::SkippingBlock) {
+        return;
+    }
+    if (!state_.titleMode) {
+        flushPendingText();
+    }
+    state_.clearCommand();
+    state_.scanState = ScanState::InCommand;
+}
+
+void MarkupEngine::closeCommand() {
+    if (state_.scanState != ScanState::InCommand) {
+        return;
+    }
+    state_.commandResult = runCommand();
+    if (state_.conditionFollows) {
+        state_.scanState = ScanState::AfterCondition;
+    } else {
+        state_.scanState =
+            state_.commandResult ? ScanState::BetweenWords : ScanState::SkippingBlock;
+    }
+}
+
+void MarkupEngine::openBlock() {
+    if (state_.scanState == ScanState::AfterCondition) {
+        if (state_.commandResult) {
+            state_.scanState = ScanState::BetweenWords;
+        } else {
+            // The first skipCount characters are jumped without being looked at, so a `}`
+            // among them does not end the skip. A jump to or past the end ends the scan.
+            const int landing = state_.readPosition + state_.skipCount;
+            state_.readPosition =
+                static_cast<std::int16_t>(landing < textLength_ ? landing : textLength_);
+            state_.scanState = ScanState::SkippingBlock;
+        }
+    }
+    state_.skipCount = 0;
+}
+
+void MarkupEngine::handleOther(char c) {
+    switch (state_.scanState) {
+        case ScanState::InWord:
+            appendPendingChar(c);
+            // Long prose goes to the page at a blank; the list joins the pieces again.
+            if (c == ' ' && !state_.titleMode && state_.pendingLength > kPendingFlushLength) {
+                flushPendingText();
+            }
+            break;
+        case ScanState::InCommand:
+            appendCommandChar(c);
+            break;
+        case ScanState::SkippingBlock:
+            break;
+        case ScanState::BetweenWords:
+            if (c != ' ') {
+                appendPendingChar(c);
+                state_.scanState = ScanState::InWord;
+            }
+            break;
+        case ScanState::AfterCondition:
+            if (isDigit(c)) {
+                // Saturates: a count that large jumps past the end of any text anyway.
+                const int count = state_.skipCount * 10 + (c - '0');
+                state_.skipCount =
+                    static_cast<std::int16_t>(count < kLongestText ? count : kLongestText);
+            }
+            break;
+    }
+}
+
+// The character that would be the 300th of a run is reported. Outside title mode the run is
+// then cut (handed to the page, which joins it to what follows) so no prose is lost; a title
+// keeps its first 299 characters and drops the rest until it is handed over.
+void MarkupEngine::appendPendingChar(char c) {
+    if (state_.pendingLength >= kPendingTextSize - 1) {
+        if (!state_.pendingLimitReported) {
+            showMessage(platform_, kWordMessage, kPendingTextSize);
+        }
+        if (state_.titleMode) {
+            state_.pendingLimitReported = true;
+            return;
+        }
+        flushPendingText();
+    }
+    state_.pendingText[state_.pendingLength++] = c;
+    state_.pendingText[state_.pendingLength] = '\0';
+}
+
+// The message names the length the run would have had; only the first 299 characters are
+// kept.
+void MarkupEngine::appendPendingText(const char* text, const char* tail) {
+    const int wanted = state_.pendingLength + static_cast<int>(strnlen(text, kLongestText)) +
+                       static_cast<int>(strnlen(tail, kLongestText));
+    appendPendingPart(text);
+    appendPendingPart(tail);
+    if (wanted >= kPendingTextSize) {
+        showMessage(platform_, kWordMessage, wanted);
+    }
+}
+
+void MarkupEngine::appendPendingPart(const char* text) {
+    const int room = kPendingTextSize - 1 - state_.pendingLength;
+    const int kept = static_cast<int>(strnlen(text, static_cast<std::size_t>(room)));
+    std::memcpy(state_.pendingText + state_.pendingLength, text, static_cast<std::size_t>(kept));
+    state_.pendingLength = static_cast<std::int16_t>(state_.pendingLength + kept);
+    state_.pendingText[state_.pendingLength] = '\0';
+}
+
+// Characters past the 399th are dropped; the command runs with what it holds when its `>`
+// comes. The limit is reported once per command.
+void MarkupEngine::appendCommandChar(char c) {
+    if (!state_.appendCommandChar(c) && !state_.commandLimitReported) {
+        state_.commandLimitReported = true;
+        showMessage(platform_, kCommandMessage, kCommandTextSize);
+    }
+}
+
+}  // namespace velmora
