@@ -1,0 +1,217 @@
+// Activating hotwords: answer comparison, the random generator, and what each kind does.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MarkupFixture.h"
+#include "markup/Answers.h"
+#include "markup/Random.h"
+
+namespace velmora::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using PageRequest = RecordingNavigation::PageRequest;
+
+struct MatchCase {
+    const char* answer;
+    const char* typed;
+    bool matches;
+};
+
+TEST(Answers, EqualApartFromBlanksAndTheCaseOfAToZ) {
+    const MatchCase cases[] = {
+        {"North Gate", "North Gate", true},
+        {"North Gate", "northgate", true},
+        {"North Gate", " NORTH  GATE ", true},
+        {"northgate", "North Gate", true},
+        {"North", "Nord", false},
+        {"North", "Northern", false},
+        {"North", "", false},
+        {"", "", true},
+        {"", "   ", true},
+        {"", "x", false},
+        {"caf\xe9", "CAF\xc9", false},  // letters outside a to z keep their case
+        {"12-b", "12 - B", true},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " / " + c.typed);
+        EXPECT_EQ(answersMatch(c.answer, c.typed), c.matches);
+    }
+}
+
+TEST(Random, KnownSequenceFromASeed) {
+    HeadlessPlatform platform;
+    RandomGenerator random(platform);
+    random.seed(1);
+    EXPECT_EQ(random.nextRandom(), 41);
+    EXPECT_EQ(random.nextRandom(), 18467);
+    EXPECT_EQ(random.nextRandom(), 6334);
+    EXPECT_EQ(random.nextRandom(), 26500);
+}
+
+TEST(Random, SeededOnceFromTheTickCountDividedBySixty) {
+    HeadlessPlatform platform;
+    platform.setTickCount(60 * 1 + 59);  // seed 1
+    RandomGenerator random(platform);
+    EXPECT_FALSE(random.seeded());
+    EXPECT_EQ(random.nextRandom(), 41);
+    platform.setTickCount(0);
+    EXPECT_EQ(random.nextRandom(), 18467);  // not seeded again
+}
+
+TEST(Random, StaysWithinFifteenBits) {
+    HeadlessPlatform platform;
+    RandomGenerator random(platform);
+    random.seed(0xFFFFFFFF);
+    for (int i = 0; i < 1000; ++i) {
+        const int value = random.nextRandom();
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 32767);
+    }
+}
+
+// A seed whose first draw gives `roll` on a die with `sides` sides.
+std::uint32_t seedForRoll(int sides, int roll) {
+    HeadlessPlatform platform;
+    for (std::uint32_t seed = 0;; ++seed) {
+        RandomGenerator random(platform);
+        random.seed(seed);
+        if (random.nextRandom() % sides + 1 == roll) {
+            return seed;
+        }
+    }
+}
+
+int activateWithRoll(MarkupPage& page, int sides, int roll) {
+    page.engine.seedRandom(seedForRoll(sides, roll));
+    page.navigation.clearRequests();
+    page.engine.activateHotword(kWordButtonIdBase, "");
+    return page.navigation.requests().at(0).pageIndex - 1;
+}
+
+struct RollCase {
+    int roll;
+    int paragraph;
+};
+
+TEST(Activation, PercentageBandsByRoll) {
+    MarkupPage page;
+    page.build("<d \"Draw\" (30) 100 (50) 101 (20) 102 103>");
+    const RollCase cases[] = {{1, 100}, {30, 100}, {31, 101}, {80, 101}, {81, 102}, {100, 102}};
+    for (const RollCase& c : cases) {
+        SCOPED_TRACE(c.roll);
+        EXPECT_EQ(activateWithRoll(page, 100, c.roll), c.paragraph);
+    }
+
+    page.build("<d \"Draw\" (30) 100 103>");  // no further bands
+    EXPECT_EQ(activateWithRoll(page, 100, 30), 100);
+    EXPECT_EQ(activateWithRoll(page, 100, 31), 103);
+
+    page.build("<d \"x\" (101) 5 6>");
+    EXPECT_EQ(activateWithRoll(page, 100, 100), 5);
+}
+
+TEST(Activation, ChanceRollOfOneToTwenty) {
+    MarkupPage page;
+    page.build("<L \"Jump\" (12) 30 31>");
+    const RollCase cases[] = {{1, 30}, {12, 30}, {13, 31}, {20, 31}};
+    for (const RollCase& c : cases) {
+        SCOPED_TRACE(c.roll);
+        EXPECT_EQ(activateWithRoll(page, 20, c.roll), c.paragraph);
+    }
+}
+
+TEST(Activation, ChanceOfTwoHundredAlwaysFails) {
+    MarkupPage page;
+    page.build("<L \"x\" (200) 5 6>");  // 200 is −56 in 8 signed bits
+    for (int roll = 1; roll <= 20; ++roll) {
+        SCOPED_TRACE(roll);
+        EXPECT_EQ(activateWithRoll(page, 20, roll), 6);
+    }
+    page.build("<L \"x\" (20) 5 6>");
+    EXPECT_EQ(activateWithRoll(page, 20, 20), 5);
+}
+
+struct TypedCase {
+    const char* typed;
+    int paragraph;
+};
+
+TEST(Activation, AnswersChooseTheirTargets) {
+    MarkupPage page;
+    page.build("<S (North Gate) 7 (n) 9 (ne) 10 8>");
+    const TypedCase cases[] = {
+        {"North Gate", 7}, {"northgate", 7}, {" NORTH  GATE ", 7}, {"N", 9}, {" n e", 10},
+        {"Nord", 8},       {"", 8},          {"   ", 8},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        page.navigation.clearRequests();
+        page.engine.activateHotword(kAnswerBoxIdBase, c.typed);
+        EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{c.paragraph + 1, 0}));
+    }
+}
+
+TEST(Activation, BlankAnswerGoesElsewhereEvenWhenAnAnswerIsEmpty) {
+    MarkupPage page;
+    page.build("<S () 7 8>");
+    page.engine.activateHotword(kAnswerBoxIdBase, "   ");
+    page.engine.activateHotword(kAnswerBoxIdBase, "x");
+    EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{9, 0}, PageRequest{9, 0}));
+}
+
+TEST(Activation, GoToKindsChooseTheSection) {
+    MarkupPage page;
+    page.build("<M \"a\" 10><g \"b\" 11><m \"c\" 12>");
+    for (int i = 0; i < 3; ++i) {
+        page.engine.activateHotword(kWordButtonIdBase + i, "");
+    }
+    EXPECT_THAT(page.navigation.requests(),
+                ElementsAre(PageRequest{11, kStayInSection}, PageRequest{12, kToSidePage},
+                            PageRequest{13, kIntoMainSection}));
+}
+
+TEST(Activation, SetterOnAValueListKeepsTheLowByte) {
+    MarkupPage page;
+    page.build("<R %10 299 \"x\" 1>");  // variable 10 is a list of 300 entries
+    EXPECT_EQ(page.engine.hotword(0).value, 299);
+    page.engine.activateHotword(kWordButtonIdBase, "");
+    EXPECT_EQ(page.story.variableValue(10), 299 & 0xFF);
+}
+
+TEST(Activation, RestartHotwordRestoresTheSnapshotAndEntersTheMainSection) {
+    MarkupPage page;
+    page.navigation.setMainPage(41);
+    page.story.setVariableValue(66, 2);
+    page.build("<s *3>");
+    page.story.setVariableValue(66, 5);
+    page.story.storyVariable(63).flag = 1;
+    page.navigation.setMainPage(90);
+    page.build("<u *3 \"Go back\">{}");
+    page.engine.activateHotword(kWordButtonIdBase, "");
+    EXPECT_EQ(page.story.variableValue(66), 2);
+    EXPECT_EQ(page.story.storyVariable(63).flag, 0);
+    EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{41, kIntoMainSection}));
+}
+
+TEST(Activation, StaleIdsAndControlsWithoutHotwordsDoNothing) {
+    MarkupPage page;
+    page.build("<M 5><M \"a\" 6>");
+    page.engine.activateHotword(0, "");  // the id of the hotword declared without a control
+    page.engine.activateHotword(kWordButtonIdBase + 1, "");  // no such button on this page
+    page.engine.activateHotword(kAnswerBoxIdBase, "x");
+    EXPECT_THAT(page.navigation.requests(), IsEmpty());
+
+    page.build("<G>");  // the button of the previous page is stale now
+    page.engine.activateHotword(kWordButtonIdBase, "");
+    EXPECT_THAT(page.navigation.requests(), IsEmpty());
+
+    page.build("<M \"a\" 6>");
+    page.engine.activateHotword(kWordButtonIdBase, "");
+    EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{7, 0}));
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,59 @@
+// Building a page allocates nothing on the heap once the platform has warmed up. Every
+// allocation of this test program is counted; the test looks only at those made while a
+// page is built.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "MarkupFixture.h"
+
+namespace {
+
+std::atomic<long> allocationCount{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace velmora::test {
+namespace {
+
+constexpr const char* kBusyPage =
+    "<H>The Mill<J><W 1><V 1><W 0><P>You stand by the <B>mill<D>. "
+    "<O (%43 = 0) & (%85 = 1) >{The door is open. }<o !(X %61) >{A key lies here. }"
+    "<E>{Nothing moves. }<R %66 z><r %5 1><N %63><l %66> coins. "
+    "<M \"Enter\" 12> or <g $2 13> or <m %59 14> or <r %66 1 \"pay\" 15>. "
+    "<L \"Jump\" (12) 30 31> <d \"Draw\" (30) 100 (50) 101 (20) 102 103> "
+    "<S (north) 120 (n) 121 200> <s *3><u *3 \"Back\">{<U>}<n 12><p 3><A 1><C><G>";
+
+TEST(Allocation, BuildingAPageAllocatesNothing) {
+    MarkupPage page;
+    page.platform.setRecording(false);
+    page.build(kBusyPage);  // warm-up: the platform's control slots come into being
+    page.build(kBusyPage);
+    ASSERT_EQ(page.engine.hotwordCount(), 9);
+
+    const long before = allocationCount.load();
+    page.build(kBusyPage);
+    const long during = allocationCount.load() - before;
+    EXPECT_EQ(during, 0);
+}
+
+}  // namespace
+}  // namespace velmora::test

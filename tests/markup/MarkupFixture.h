@@ -1,0 +1,81 @@
+// A page under construction for the markup tests: a small hand-made book, the headless
+// platform, the page item list and controls, a recording navigation and the engine, wired as
+// the reader wires them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "markup/MarkupEngine.h"
+#include "markup/Navigation.h"
+#include "page/PageControls.h"
+#include "page/PageItems.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "shell/SoundPlayback.h"
+#include "story/StoryDatabase.h"
+
+namespace velmora::test {
+
+// Variables the tests use, by number. Every other variable is a value list without values.
+struct TestBook {
+    TestBook();
+
+    static constexpr int kPictureCount = 13;
+    const char* yesNo[2] = {"yes", "no"};
+    const char* directions[3] = {"north", "south", "east"};
+    const char* tools[2] = {"lamp", "rope"};
+    std::int16_t portraits[2] = {2, 3};
+    const char* sounds[3] = {"DIGGING", "BELL", "TRAIN"};
+    std::array<PictureEntry, kPictureCount> pictures{};
+    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
+    std::array<VariableDefinition, kVariableCount> variables{};
+    std::array<RestartDefinition, kRestartPointCount> restarts{};
+    Book book;
+};
+
+// Receives what answer boxes send; the markup tests do not need it.
+class IgnoredWindow final : public WindowEvents {
+  public:
+    void onCreate() override {}
+    void onDestroy() override {}
+    void onSize(int, int) override {}
+    void onPaint() override {}
+    void onDrawItem(int, Surface&, Rect) override {}
+    void onKeyDown(Key) override {}
+    void onVerticalScroll(int) override {}
+    void onCommand(int, int) override {}
+    void onTimer(int) override {}
+    bool onClose() override { return true; }
+};
+
+class MarkupPage {
+  public:
+    MarkupPage();
+
+    // Rebuilds the page from a markup text as the reader's rebuild does.
+    void build(const char* text);
+    // Loads one command (letter first) into the command text.
+    void setCommand(const char* command) { engine.state().setCommand(command); }
+
+    // The page items in a compact form, `|` between items: [text], title[text], break, para,
+    // tab, bold, /bold, left, centre, right, pic<bitmap>, inline<bitmap>, box<n>, button<n>.
+    std::string describeItems() const;
+    std::vector<std::string> messages() const;
+    std::vector<std::string> sounds() const;
+
+    TestBook tiny;
+    StoryDatabase story{tiny.book};
+    HeadlessPlatform platform;
+    PageItemList items{story, platform};
+    PageMetrics metrics;
+    IgnoredWindow window;
+    PageControls controls{story, platform, items, metrics, window};
+    RecordingNavigation navigation;
+    std::uint8_t soundSetting = 1;
+    SoundPlayback sound{story, platform, soundSetting};
+    MarkupEngine engine{story, platform, items, controls, navigation, sound};
+};
+
+}  // namespace velmora::test
