@@ -23,7 +23,8 @@
 //
 // Scroll bar: the position is kept within minimum .. max(minimum, maximum - page + 1) (a page
 // of 0 counts as 1), and the bar is enabled exactly when that allows more than one position,
-// that is when maximum - minimum >= page.
+// that is when maximum - minimum >= page. scrollClientArea moves every live control that
+// overlaps the clip rectangle, hidden ones too, without counting it as a move.
 #pragma once
 
 #include <cstddef>
@@ -92,6 +93,9 @@ class HeadlessPlatform final : public Platform {
     static constexpr int kMaxPaintPasses = 8;
 
     HeadlessPlatform();
+    // Its surfaces refer back to it: it stays where it was made.
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     // --- set-up by the test -------------------------------------------------------------
     // The client area the main window gets when created (default 414 × 552).
@@ -147,6 +151,7 @@ class HeadlessPlatform final : public Platform {
     // The live control with that command id (the latest one if there are several), or nullptr.
     const ControlRecord* control(int commandId) const;
     const ControlRecord* controlByHandle(ControlHandle handle) const;
+    // The control with the keyboard focus; 0 for the main window (setFocus(0) gives it back).
     ControlHandle focus() const { return focus_; }
     const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
     const std::vector<SoundRecord>& sounds() const { return sounds_; }
