@@ -1,4 +1,5 @@
 // Activating hotwords: answer comparison, the random generator, and what each kind does.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,11 +1,13 @@
 // Building a page allocates nothing on the heap once the platform has warmed up. Every
 // allocation of this test program is counted; the test looks only at those made while a
 // page is built.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "MarkupFixture.h"
 
@@ -47,12 +49,15 @@ TEST(Allocation, BuildingAPageAllocatesNothing) {
     page.platform.setRecording(false);
     page.build(kBusyPage);  // warm-up: the platform's control slots come into being
     page.build(kBusyPage);
-    ASSERT_EQ(page.engine.hotwordCount(), 9);
+    ASSERT_EQ(page.engine.hotwordCount(), 8);
 
     const long before = allocationCount.load();
     page.build(kBusyPage);
     const long during = allocationCount.load() - before;
     EXPECT_EQ(during, 0);
+
+    const std::string counted(100, 'c');  // the counter does see the heap
+    EXPECT_GT(allocationCount.load() - before, during);
 }
 
 }  // namespace

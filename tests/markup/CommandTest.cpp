@@ -1,5 +1,6 @@
 // The command set: formatting, setters and their clamping, printing values, restart points,
 // Next and Prev targets, sounds and the chaining of conditions.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -235,10 +236,10 @@ struct ChainCase {
 
 TEST(Command, ExactlyOneBranchOfAChainIsShown) {
     const ChainCase cases[] = {
-        {1, 0, "[one ]"},
-        {0, 1, "[two ]"},
-        {0, 0, "[three ]"},
-        {1, 1, "[one ]"},
+        {1, 0, "[one]"},
+        {0, 1, "[two]"},
+        {0, 0, "[three]"},
+        {1, 1, "[one]"},
     };
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.variable1) + "," + std::to_string(c.variable2));

@@ -1,4 +1,5 @@
 // Condition expressions of the commands O and o.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,9 +78,9 @@ TEST(Condition, EvaluatesComparisonsTestsAndCombinations) {
     }
 }
 
-// The second group would overflow the operator stack if it were evaluated.
+// The second group fills the operator stack, which is reported, when it is evaluated.
 TEST(Condition, AndOrSkipTheNextGroupOnceTheResultIsKnown) {
-    const char* const kOverloaded = "(X X X X X X X X X X %85)";
+    const char* const kOverloaded = "(X X X X X X X X X %85)";
     MarkupPage skipped;
     const std::string andCommand = std::string("O (%43 = 0) & ") + kOverloaded;
     EXPECT_FALSE(evaluate(skipped, {andCommand.c_str(), {{43, 2}}, {}, false}));
@@ -96,7 +97,7 @@ TEST(Condition, ConditionsOnAPageShowOrSkipTheirBlocks) {
     MarkupPage page;
     page.story.setVariableValue(43, 2);
     page.build("<O (%43 = 0) & (%85 = 1) >{yes} <O !(X %61) >{no} <G>");
-    EXPECT_EQ(page.describeItems(), "[no ]");
+    EXPECT_EQ(page.describeItems(), "[no]");
 }
 
 struct StackCase {

@@ -1,5 +1,6 @@
 // Declaring hotwords: the button forms, the chance and percentage bands, the answers, and
 // what is kept of over-long or unterminated arguments.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>

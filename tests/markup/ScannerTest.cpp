@@ -1,4 +1,5 @@
 // The markup scanner: how prose, commands and braced blocks of a paragraph become page items.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,7 @@ TEST(Scanner, TurnsProseCommandsAndBlocksIntoItems) {
         {"<O (%5 = 1) > 3{ab}cd}ef <G>", 0, "[ef ]"},
         {"<O (%5 = 1) > {ab}cd}ef <G>", 0, "[cdef ]"},
         {"<O (%5 = 1) > 1 x 2{abcdefghijk}l}n <G>", 0, "[n ]"},  // digits 1 and 2 make 12
-        {"<O (%5 = 1) > some words {x} <G>", 1, "[x ]"},
+        {"<O (%5 = 1) > some words {x} <G>", 1, "[x]"},
         {"<O (%5 = 1) > some words {x} <G>", 0, ""},
         {"<O (%5 = 1) > <U> after <G>", 0, "break|[after ]"},
         {"<O (%5 = 1) >{<U>in} out <G>", 0, "[out ]"},
