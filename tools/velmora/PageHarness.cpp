@@ -1,0 +1,24 @@
+#include "tools/velmora/PageHarness.h"
+
+namespace velmora {
+
+PageHarness::PageHarness(const CompiledBook& book) : story_(book.book()) {
+    for (const PictureResource& picture : book.pictures()) {
+        platform_.addBitmap(picture.bitmapId, picture.width, picture.height);
+    }
+    metrics_.creationClientRect = platform_.clientRect();
+}
+
+void PageHarness::rebuildPage(int pageIndex) {
+    controls_.destroyPageControls();
+    navigation_.clearTargets();
+    items_.clear();
+    buildPage(pageIndex);
+}
+
+void PageHarness::buildPage(int pageIndex) {
+    paragraph_.assembleParagraph(pageIndex);
+    engine_.runMarkup(paragraph_.text());
+}
+
+}  // namespace velmora
