@@ -102,7 +102,7 @@ std::string busyParagraph() {
         "The wheel of the old mill turns slowly in the dark water, and the boards of the "
         "floor groan under every step you take. ";
     for (int i = 0; i < 10; ++i) {
-        text += prose.substr(0, 60 + 5 * i) + " " + conditions[i] + " " + hotwords[i] + " <U>\n";
+        text += prose.substr(0, 90 + 5 * i) + " " + conditions[i] + " " + hotwords[i] + " <U>\n";
     }
     text += "<R %2 z> <s *1> <n 2> <p 3> <A 0> <l %2> <G>\n";
     return text;

@@ -1,5 +1,6 @@
 #include "markup/MarkupEngine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -45,7 +46,10 @@ void MarkupEngine::runMarkup(const char* text) {
     state_.lastCondition = true;
     state_.scanState = ScanState::BetweenWords;
     while (state_.readPosition < textLength_) {
-        handleCharacter(text[state_.readPosition++]);
+        scanRun();
+        if (state_.readPosition < textLength_) {
+            handleCharacter(text[state_.readPosition++]);
+        }
     }
     // Prose after the last command stays pending: every paragraph ends with a command.
 }
@@ -56,6 +60,73 @@ void MarkupEngine::flushPendingText() {
     }
     state_.pendingLength = 0;
     state_.pendingLimitReported = false;
+}
+
+// Prose and command text make up most of a paragraph, so runs of ordinary characters are
+// taken in one go. A run stops before any character that needs the general rules: a markup
+// character, the one that fills a buffer, and (after it is stored) the blank at which long
+// prose is handed to the page.
+void MarkupEngine::scanRun() {
+    switch (state_.scanState) {
+        case ScanState::InWord:
+            scanProseRun();
+            break;
+        case ScanState::InCommand:
+            scanCommandRun();
+            break;
+        case ScanState::SkippingBlock:
+            // Only a brace means anything here: `}` ends the skip, `{` clears skipCount.
+            while (state_.readPosition < textLength_ && state_.text[state_.readPosition] != '}' &&
+                   state_.text[state_.readPosition] != '{') {
+                ++state_.readPosition;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void MarkupEngine::scanProseRun() {
+    const int position = state_.readPosition;
+    const int length = state_.pendingLength;
+    int end = ordinaryRunEnd(position, kPendingTextSize - 1 - length);
+    // Outside title mode the run goes to the page at the first blank that leaves it longer
+    // than 150 characters.
+    bool flushHere = false;
+    const int firstFlushPoint = position + std::max(0, kPendingFlushLength - length);
+    if (!state_.titleMode && firstFlushPoint < end) {
+        const void* blank = std::memchr(state_.text + firstFlushPoint, ' ',
+                                        static_cast<std::size_t>(end - firstFlushPoint));
+        if (blank != nullptr) {
+            end = static_cast<int>(static_cast<const char*>(blank) - state_.text) + 1;
+            flushHere = true;
+        }
+    }
+    std::memcpy(state_.pendingText + length, state_.text + position,
+                static_cast<std::size_t>(end - position));
+    state_.pendingLength = static_cast<std::int16_t>(length + end - position);
+    state_.pendingText[state_.pendingLength] = '\0';
+    state_.readPosition = static_cast<std::int16_t>(end);
+    if (flushHere) {
+        flushPendingText();
+    }
+}
+
+void MarkupEngine::scanCommandRun() {
+    const int position = state_.readPosition;
+    const int length = state_.commandLength;
+    const int end = ordinaryRunEnd(position, kCommandTextSize - 1 - length);
+    std::memcpy(state_.commandText + length, state_.text + position,
+                static_cast<std::size_t>(end - position));
+    state_.commandLength = static_cast<std::int16_t>(length + end - position);
+    state_.commandText[state_.commandLength] = '\0';
+    state_.readPosition = static_cast<std::int16_t>(end);
+}
+
+// Where the run of ordinary characters from `position` ends, taking at most `room` of them.
+int MarkupEngine::ordinaryRunEnd(int position, int room) const {
+    const int run = static_cast<int>(std::strcspn(state_.text + position, "<>{}"));
+    return std::min({position + run, position + room, static_cast<int>(textLength_)});
 }
 
 void MarkupEngine::handleCharacter(char c) {

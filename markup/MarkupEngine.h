@@ -58,6 +58,10 @@ class MarkupEngine {
 
   private:
     // --- scanner ------------------------------------------------------------------------
+    void scanRun();
+    void scanProseRun();
+    void scanCommandRun();
+    int ordinaryRunEnd(int position, int room) const;
     void handleCharacter(char c);
     void openCommand();
     void closeCommand();
