@@ -273,6 +273,10 @@ int PageControls::buttonCount() const {
     return buttonCount_;
 }
 
+AnswerBoxRecord& PageControls::answerBox(int index) {
+    return answerBoxes_[index];
+}
+
 const AnswerBoxRecord& PageControls::answerBox(int index) const {
     return answerBoxes_[index];
 }

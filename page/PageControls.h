@@ -76,6 +76,7 @@ class PageControls {
 
     int answerBoxCount() const;
     int buttonCount() const;
+    AnswerBoxRecord& answerBox(int index);
     const AnswerBoxRecord& answerBox(int index) const;
     ControlHandle answerBoxHandle(int index) const;
     ButtonRecord& button(int index);

@@ -3,11 +3,22 @@
 #pragma once
 
 #include <array>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "story/StoryDatabase.h"
+
+namespace velmora {
+
+// Lets GoogleTest print rectangles in failure messages.
+inline void PrintTo(const Rect& rect, std::ostream* out) {
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
+         << "}";
+}
+
+}  // namespace velmora
 
 namespace velmora::pagetest {
 
