@@ -20,7 +20,7 @@ PageItemList::PageItemList(const StoryDatabase& story, Platform& platform)
 void PageItemList::clear() {
     count_ = 0;
     arenaFill_ = 0;
-    overflowReported_ = false;
+    itemsDropped_ = false;
 }
 
 void PageItemList::addText(const char* text) {
@@ -84,6 +84,9 @@ void PageItemList::addControl(PageItemKind kind, int index) {
 // kind. The last text in the arena always belongs to the last item with text, so joining
 // overwrites that item's NUL and never moves another string.
 void PageItemList::appendText(PageItemKind kind, const char* text) {
+    if (itemsDropped_) {
+        return;  // once an item was dropped, a later run must not join across the gap
+    }
     const int length = static_cast<int>(strnlen(text, kPageArenaSize));
     if (arenaFill_ + length >= kArenaLimit) {
         showMessage(platform_, kOverflowMessage);
@@ -105,12 +108,15 @@ void PageItemList::appendText(PageItemKind kind, const char* text) {
     append({kind, 0, 0, destination});
 }
 
-// A page that needs more than the list holds keeps its first items; the rest are dropped
-// and the author is told once per page.
+// A page that needs more than the list holds keeps its first items; everything after the
+// first dropped item is dropped too, and the author is told once per page.
 void PageItemList::append(PageItem item) {
+    if (itemsDropped_) {
+        return;
+    }
     if (count_ >= kPageItemCapacity) {
-        if (!overflowReported_) {
-            overflowReported_ = true;
+        if (!itemsDropped_) {
+            itemsDropped_ = true;
             showMessage(platform_, kOverflowMessage);
         }
         return;

@@ -76,7 +76,7 @@ class PageItemList {
     Platform& platform_;
     PageItem items_[kPageItemCapacity];
     int count_ = 0;
-    bool overflowReported_ = false;
+    bool itemsDropped_ = false;
     char arena_[kPageArenaSize] = {};
     int arenaFill_ = 0;
     bool boldWhileBuilding_ = false;

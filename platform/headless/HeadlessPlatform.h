@@ -14,12 +14,23 @@
 // - a measured text is as high as its font's character height + 4;
 // - a bitmap is as large as registered with addBitmap;
 // - the operating system version is 6.1 (setOsVersion changes it).
+//
+// Painting: updateNow paints only while the main window exists. A repaint asked for while a
+// paint runs (invalidateAll + updateNow inside onPaint) is not nested: it runs right after the
+// current onPaint returns, inside the outer updateNow, at most kMaxPaintPasses passes in all (a
+// window still invalid after that stays invalid for the next updateNow). After the last pass
+// every live, visible owner-drawn button is drawn through onDrawItem, in creation order.
+//
+// Scroll bar: the position is kept within minimum .. max(minimum, maximum - page + 1) (a page
+// of 0 counts as 1), and the bar is enabled exactly when that allows more than one position,
+// that is when maximum - minimum >= page. scrollClientArea moves every live control that
+// overlaps the clip rectangle, hidden ones too, without counting it as a move.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -41,7 +52,7 @@ struct DrawRecord {
 
 struct ControlRecord {
     ControlHandle handle = 0;
-    ControlSpec spec;  // as created (text copied into `text`)
+    ControlSpec spec;  // as created; spec.text is "" (the label is copied into `text`)
     std::string text;  // label of buttons, typed text of answer boxes
     Rect place;        // current place (left, top, right, bottom)
     bool visible = false;
@@ -76,8 +87,15 @@ class HeadlessPlatform final : public Platform {
     static constexpr int kBoldCharWidth = 8;
     static constexpr int kBoldWeight = 600;
     static constexpr int kDpi = 96;
+    static constexpr int kDefaultScreenHeight = 768;
+    static constexpr int kDefaultClientWidth = 414;
+    static constexpr int kDefaultClientHeight = 552;
+    static constexpr int kMaxPaintPasses = 8;
 
     HeadlessPlatform();
+    // Its surfaces refer back to it: it stays where it was made.
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     // --- set-up by the test -------------------------------------------------------------
     // The client area the main window gets when created (default 414 × 552).
@@ -95,14 +113,16 @@ class HeadlessPlatform final : public Platform {
     void setRunningReader(bool running);
     // With recording off, drawing and sounds are not recorded and, once warmed up (controls
     // are re-created in the slots of destroyed ones), no call allocates on the heap: for
-    // benchmarks that count allocations.
+    // benchmarks that count allocations. Then controls() keeps only the latest control of each
+    // slot, and released bitmap and font handles are handed out again.
     void setRecording(bool on);
 
     // --- driving it ---------------------------------------------------------------------
     // Resizes the client area and sends onSize, then repaints the whole window.
     void resize(int width, int height);
     // Sends the command of a button or check box (a check box toggles first), as a click.
-    void click(int commandId);
+    // Only a live, visible and enabled control can be clicked; returns whether it was.
+    bool click(int commandId);
     // Replaces an answer box's text, cut to its text limit.
     void type(int commandId, std::string_view text);
     // A key pressed in a control (through its key filter first), or in the main window when
@@ -118,13 +138,20 @@ class HeadlessPlatform final : public Platform {
 
     // --- reading back -------------------------------------------------------------------
     const std::vector<DrawRecord>& drawn() const { return drawn_; }
-    void clearDrawn() { drawn_.clear(); }
+    void clearDrawn() {
+        drawn_.clear();
+        lastPaintBegin_ = 0;
+    }
+    // Index in drawn() of the first record of the latest main-window paint: drawn() from there
+    // on is what the window shows now (with the owner-drawn buttons drawn after it).
+    std::size_t lastPaintBegin() const { return lastPaintBegin_; }
     int paintCount() const { return paintCount_; }
     // Every control ever created, destroyed ones included, in creation order.
     const std::vector<ControlRecord>& controls() const { return controls_; }
-    // The live control with that command id, or nullptr.
+    // The live control with that command id (the latest one if there are several), or nullptr.
     const ControlRecord* control(int commandId) const;
     const ControlRecord* controlByHandle(ControlHandle handle) const;
+    // The control with the keyboard focus; 0 for the main window (setFocus(0) gives it back).
     ControlHandle focus() const { return focus_; }
     const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
     const std::vector<SoundRecord>& sounds() const { return sounds_; }
@@ -191,10 +218,90 @@ class HeadlessPlatform final : public Platform {
     void stopSound() override;
 
   private:
-    // The implementation adds what it needs here.
-    class RecordingSurface;
+    // A drawing surface: records into the platform's drawn() list, or only measures.
+    class RecordingSurface final : public Surface {
+      public:
+        RecordingSurface(HeadlessPlatform& platform, bool records);
+        void reset(int commandId);
+        FontHandle selectFont(FontHandle font) override;
+        Size measureText(const char* text, int length) override;
+        void drawText(const char* text, int length, Rect rect, unsigned flags) override;
+        void invertRect(Rect rect) override;
+        void drawBitmap(BitmapHandle bitmap, int x, int y, int width, int height) override;
+
+      private:
+        DrawRecord& newRecord(DrawRecord::Kind kind);
+
+        HeadlessPlatform& platform_;
+        bool records_;
+        int commandId_ = 0;
+        FontHandle font_ = kDefaultFont;
+    };
+    struct FontEntry {
+        int height = 0;
+        int weight = 0;
+        bool live = false;
+    };
+    struct RegisteredBitmap {
+        int resourceId = 0;
+        Size size;
+    };
+    struct BitmapEntry {
+        int resourceId = 0;
+        bool live = false;
+    };
+    struct Timer {
+        int id = 0;
+        int interval = 0;
+    };
+    enum class StopAtQuit { No, Yes };
+
+    ControlRecord* findLive(ControlHandle handle);
+    ControlRecord* findLiveById(int commandId);
+    ControlRecord& newControlSlot();
+    const FontEntry* liveFont(FontHandle font) const;
+    int fontHeight(FontHandle font) const;
+    int fontCharWidth(FontHandle font) const;
+    bool fontIsBold(FontHandle font) const;
+    const RegisteredBitmap* registeredBitmap(int resourceId) const;
+    const BitmapEntry* liveBitmap(BitmapHandle bitmap) const;
+    void runQueue(StopAtQuit stop);
+    void runMessage(PostedMessage message);
+    void destroyMainWindow();
+    void drawOwnerDrawnControls();
+    void sendScroll(int requestCode);
+    void copyWindowSpec(const MainWindowSpec& spec);
 
     WindowEvents* events_ = nullptr;
+    RecordingSurface paintSurface_{*this, true};
+    RecordingSurface itemSurface_{*this, true};
+    RecordingSurface measuringSurface_{*this, false};
+    std::size_t lastPaintBegin_ = 0;
+    bool recording_ = true;
+    bool invalid_ = false;
+    bool painting_ = false;
+    Size clientSize_{kDefaultClientWidth, kDefaultClientHeight};
+    int screenHeight_ = kDefaultScreenHeight;
+    OsVersion osVersion_{6, 1};
+    std::uint32_t ticks_ = 0;
+    bool runningReader_ = false;
+    std::vector<RegisteredBitmap> registeredBitmaps_;
+    std::vector<BitmapEntry> bitmaps_;  // handle = index + 1
+    std::vector<FontEntry> fonts_;      // handle = index + 1
+    std::vector<MessageBoxAnswer> scriptedAnswers_;
+    std::size_t nextScriptedAnswer_ = 0;
+    int failingControls_ = 0;
+    std::uint32_t failureCode_ = 0;
+    std::uint32_t lastError_ = 0;
+    ControlHandle nextControlHandle_ = 1;
+    std::vector<Timer> timers_;
+    std::vector<PostedMessage> queue_;
+    std::size_t queueHead_ = 0;
+    std::string className_;
+    std::string createdCaption_;
+    std::string menuTitle_;
+    std::vector<std::string> menuTexts_;
+    std::vector<MenuItem> menu_;
     std::vector<DrawRecord> drawn_;
     int paintCount_ = 0;
     std::vector<ControlRecord> controls_;

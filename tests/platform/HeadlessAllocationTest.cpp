@@ -1,0 +1,159 @@
+// Counts every heap allocation of this test program, to show that a warmed-up headless
+// platform with recording off allocates nothing while controls come and go and text is drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/RecordingEvents.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace {
+long allocationCount = 0;  // only this test file reads it
+
+void* countedAllocation(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocation(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace velmora {
+namespace {
+
+// Does what a page turn does to the platform: destroys the old controls, creates new ones
+// with labels too long for a short-string buffer, lays them out, draws text and a picture,
+// and scrolls.
+class PageTurn {
+  public:
+    explicit PageTurn(HeadlessPlatform& platform) : platform_(platform) {}
+
+    void run() {
+        for (ControlHandle& handle : handles_) {
+            platform_.destroyControl(handle);
+        }
+        for (int i = 0; i < kControls; ++i) {
+            handles_[i] = platform_.createControl(spec(i));
+            platform_.moveControl(handles_[i], Rect{i * 10, 40, i * 10 + 60, 64}, false);
+            platform_.showControl(handles_[i], true);
+        }
+        platform_.setTextLimit(handles_[0], 12);
+        platform_.setFocus(handles_[0]);
+        BitmapHandle picture = platform_.loadBitmap(1701);
+        platform_.invalidateAll();
+        platform_.updateNow();
+        platform_.releaseBitmap(picture);
+        platform_.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
+        platform_.runPostedMessages();
+        platform_.setScrollInfo(kScrollAll, ScrollInfo{0, 1000, 500, 16}, true);
+        platform_.scrollClientArea(-16, Rect{0, 0, 414, 527});
+        platform_.playSound("DIGGING");
+    }
+
+  private:
+    static constexpr int kControls = 10;
+
+    static ControlSpec spec(int i) {
+        ControlSpec spec;
+        spec.kind = i == 0 ? ControlKind::AnswerBox : ControlKind::OwnerDrawnButton;
+        spec.commandId = i == 0 ? 4000 : 5000 + i;
+        spec.width = 60;
+        spec.height = 24;
+        spec.text = "a label longer than any short-string buffer";
+        spec.visible = false;
+        return spec;
+    }
+
+    HeadlessPlatform& platform_;
+    ControlHandle handles_[kControls] = {};
+};
+
+// Paints fifty texts in three fonts and the picture, measuring each first.
+class QuietPainter final : public WindowEvents {
+  public:
+    explicit QuietPainter(HeadlessPlatform& platform) : platform_(platform) {}
+
+    void onCreate() override {
+        light_ = platform_.createFont(16, 400);
+        bold_ = platform_.createFont(16, 700);
+    }
+    void onPaint() override {
+        Surface& surface = platform_.beginPaint();
+        FontHandle fonts[] = {kDefaultFont, light_, bold_};
+        for (int i = 0; i < 50; ++i) {
+            FontHandle previous = surface.selectFont(fonts[i % 3]);
+            Size size = surface.measureText("It was dark on the rock.", 24);
+            surface.drawText("It was dark on the rock.", 24, Rect{0, i * 20, size.width, 20},
+                             kTextSingleLine);
+            surface.selectFont(previous);
+        }
+        surface.invertRect(Rect{0, 0, 50, 20});
+        surface.drawBitmap(1, 0, 0, 10, 10);
+        platform_.endPaint();
+    }
+    void onDrawItem(int, Surface& surface, Rect rect) override {
+        surface.drawText("word", 4, rect, kTextCenter);
+    }
+    void onDestroy() override {}
+    void onSize(int, int) override {}
+    void onKeyDown(Key) override {}
+    void onVerticalScroll(int) override {}
+    void onCommand(int, int) override {}
+    void onTimer(int) override {}
+    bool onClose() override { return true; }
+
+  private:
+    HeadlessPlatform& platform_;
+    FontHandle light_ = 0;
+    FontHandle bold_ = 0;
+};
+
+TEST(HeadlessAllocationTest, AWarmedUpPageTurnAllocatesNothingWithRecordingOff) {
+    HeadlessPlatform platform;
+    QuietPainter painter(platform);
+    platform.setEventHandler(&painter);
+    platform.addBitmap(1701, 120, 80);
+    platform.createMainWindow(MainWindowSpec{});
+    platform.showMainWindow();
+    platform.setRecording(false);
+    PageTurn turn(platform);
+    turn.run();  // warm-up: the first controls take their slots
+
+    long before = allocationCount;
+    for (int i = 0; i < 3; ++i) {
+        turn.run();
+    }
+    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(platform.paintCount(), 5);
+    EXPECT_EQ(platform.liveBitmapCount(), 0);
+}
+
+TEST(HeadlessAllocationTest, TheCounterSeesAllocations) {
+    long before = allocationCount;
+    HeadlessPlatform platform;  // reserves its lists
+    EXPECT_GT(allocationCount - before, 0);
+}
+
+}  // namespace
+}  // namespace velmora
