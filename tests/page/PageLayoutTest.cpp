@@ -91,7 +91,7 @@ TEST(PageLayout, RebuildRunsItsStepsInOrderAndOnlyWhenDirty) {
         EXPECT_EQ(page.metrics.tabWidth, 14);
         page.controls.addWordButton("first");
     });
-    EXPECT_EQ(page.builder.calls, (std::vector<const char*>{"clearPageFlags", "clearTargets",
+    EXPECT_EQ(page.builder.calls, (std::vector<std::string>{"clearPageFlags", "clearTargets",
                                                             "buildPage", "pageBuilt"}));
     EXPECT_FALSE(page.layout.pageDirty());
     page.builder.calls.clear();

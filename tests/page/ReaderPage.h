@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ class ScriptedBuilder : public PageBuilder {
     void pageBuilt() override { calls.push_back("pageBuilt"); }
 
     std::function<void()> build;
-    std::vector<const char*> calls;
+    std::vector<std::string> calls;  // names short enough to need no heap
 };
 
 class ReaderPage : public WindowEvents {
