@@ -1,5 +1,6 @@
 #include "tools/compiler/BookCompiler.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,9 @@ CompileResult compileBookText(std::string_view text, const std::filesystem::path
     buildVariables(source, *book, sink);
     buildRestarts(source, *book);
     buildParagraphs(source, *book, sink);
+    // The checks after reading find problems out of line order; authors read them top down.
+    std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     if (sink.empty()) {
         book->link();
         result.book = std::move(book);
