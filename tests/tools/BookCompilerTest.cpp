@@ -406,5 +406,16 @@ TEST(BookCompiler, FolderWithoutBookTxtIsADiagnostic) {
                                                            ":1: cannot read the book's source"});
 }
 
+TEST(BookCompiler, TheExampleOfTheFormatDocumentCompiles) {
+    const std::string document =
+        test::readFile(std::filesystem::path(VELMORA_SOURCE_DIR) / "docs" / "book-format.md");
+    const std::size_t start = document.find("```\n# The Keeper of Grey Rock");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = document.find("```", start + 3);
+    const std::string example = document.substr(start + 4, end - start - 4);
+    const CompileResult result = compileBookText(example, ".", "book.txt", {.checkFiles = false});
+    EXPECT_TRUE(result.ok()) << ::testing::PrintToString(messagesOf(result));
+}
+
 }  // namespace
 }  // namespace velmora
