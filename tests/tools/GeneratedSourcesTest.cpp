@@ -14,10 +14,13 @@ using test::readFile;
 using test::TempFolder;
 
 // Strings that a careless generator would garble: quotes, backslashes, trigraph-like runs,
-// an octal escape followed by digits, bytes outside ASCII and control characters.
+// an octal escape followed by digits, bytes outside ASCII and control characters. (The
+// question marks are split across literals here so that this file holds no trigraph either.)
 const std::string kTrickyBook = std::string(
     "[book]\n"
-    "title: \"Who?? said \\\"no\\\" ??= \"\n"
+    "title: \"Who?"
+    "? said \\\"no\\\" ?"
+    "?= \"\n"
     "author: \xC3\xA9t\xC3\xA9 \x01\x7F end\n"
     "[pictures]\n"
     "0 1100 a.bmp\n"
@@ -26,7 +29,8 @@ const std::string kTrickyBook = std::string(
     "0 TONE tone.wav\n"
     "[variable 5]\n"
     "name: Character\n"
-    "values: \\0 | 7\\x41 | ??/\n"
+    "values: \\0 | 7\\x41 | ?"
+    "?/\n"
     "[variable 6]\n"
     "kind: pictures\n"
     "values: 1 | 0\n"
@@ -38,7 +42,8 @@ const std::string kTrickyBook = std::string(
     "paragraph: 40\n"
     "name: back \"home\"\n"
     "[paragraph 1]\n"
-    "<M \"a\\b??!\" 2> 0123 \xE2\x80\x94 <G>\n"
+    "<M \"a\\b?"
+    "?!\" 2> 0123 \xE2\x80\x94 <G>\n"
     "[paragraph 3]\n");
 
 std::unique_ptr<CompiledBook> compileTricky() {
