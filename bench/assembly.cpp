@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
+#include "platform/headless/HeadlessPlatform.h"
 #include "story/ParagraphText.h"
-#include "tests/story/MessageRecordingPlatform.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace {
@@ -63,8 +63,8 @@ void assembleLongestParagraph(benchmark::State& state) {
         return;
     }
     velmora::StoryDatabase story(result.book->book());
-    velmora::test::MessageRecordingPlatform platform;
-    platform.recording = false;
+    velmora::HeadlessPlatform platform;
+    platform.setRecording(false);
     velmora::ParagraphText paragraph(story, platform);
     paragraph.assembleParagraph(velmora::kStoryStartPage);
 
@@ -76,7 +76,7 @@ void assembleLongestParagraph(benchmark::State& state) {
     state.counters["allocations"] = benchmark::Counter(
         static_cast<double>(allocationCount - before), benchmark::Counter::kAvgIterations);
     state.counters["characters"] = paragraph.length();
-    state.counters["messages"] = platform.messageCount;
+    state.counters["messages"] = static_cast<double>(platform.messageBoxes().size());
 }
 BENCHMARK(assembleLongestParagraph);
 

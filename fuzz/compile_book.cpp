@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/headless/HeadlessPlatform.h"
 #include "story/ParagraphText.h"
-#include "tests/story/MessageRecordingPlatform.h"
 #include "tools/compiler/BookCompiler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     velmora::StoryDatabase story(result.book->book());
-    velmora::test::MessageRecordingPlatform platform;
-    platform.recording = false;
+    velmora::HeadlessPlatform platform;
+    platform.setRecording(false);
     velmora::ParagraphText paragraphText(story, platform);
     for (int pageIndex = velmora::kFirstPageIndex; pageIndex <= velmora::kLastPageIndex;
          ++pageIndex) {

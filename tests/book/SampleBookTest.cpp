@@ -5,9 +5,9 @@
 #include <map>
 #include <sstream>
 
+#include "platform/headless/HeadlessPlatform.h"
 #include "story/CompiledInBook.h"
 #include "story/ParagraphText.h"
-#include "tests/story/MessageRecordingPlatform.h"
 #include "tests/tools/BookDump.h"
 #include "tools/compiler/BookCompiler.h"
 
@@ -55,7 +55,7 @@ TEST(SampleBook, EveryParagraphAssemblesToItsSourceText) {
     const std::map<int, std::string> source = paragraphTextsOfSource();
     ASSERT_GE(source.size(), 12u);
     StoryDatabase story(compiledInBook());
-    test::MessageRecordingPlatform platform;
+    HeadlessPlatform platform;
     ParagraphText text(story, platform);
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         SCOPED_TRACE(paragraph);
@@ -66,14 +66,14 @@ TEST(SampleBook, EveryParagraphAssemblesToItsSourceText) {
             EXPECT_EQ(text.text(), found->second);
         }
     }
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.messageTexts().empty());
 }
 
 TEST(SampleBook, HasTheFixedRoleParagraphsAndClosesEveryTextWithG) {
     const Book& book = compiledInBook();
     EXPECT_EQ(book.paragraphs[0].block, -1);
     StoryDatabase story(book);
-    test::MessageRecordingPlatform platform;
+    HeadlessPlatform platform;
     ParagraphText text(story, platform);
     for (int pageIndex = kStoryStartPage; pageIndex <= kLastPageIndex; ++pageIndex) {
         if (story.paragraphEntry(pageIndex).block == -1) {

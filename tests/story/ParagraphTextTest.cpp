@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/story/MessageRecordingPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
@@ -50,7 +50,7 @@ struct HandMadeBook {
 struct Reader {
     explicit Reader(const Book& book) : story(book), text(story, platform) {}
     StoryDatabase story;
-    test::MessageRecordingPlatform platform;
+    HeadlessPlatform platform;
     ParagraphText text;
 };
 
@@ -85,7 +85,7 @@ TEST(ParagraphText, EveryParagraphAssemblesToItsSourceWithSingleBlanks) {
         EXPECT_STREQ(reader.text.text(), c.text);
         EXPECT_EQ(reader.text.length(), static_cast<int>(std::strlen(c.text)));
     }
-    EXPECT_TRUE(reader.platform.messages.empty());
+    EXPECT_TRUE(reader.platform.messageTexts().empty());
 }
 
 TEST(ParagraphText, OneLetterWordGivesTheLetterAndOneBlank) {
@@ -108,15 +108,15 @@ TEST(ParagraphText, EmptyTextIsNotNoText) {
     reader.text.assembleParagraph(2);
     reader.text.assembleParagraph(3);  // paragraph 2: an empty body
     EXPECT_STREQ(reader.text.text(), "");
-    EXPECT_TRUE(reader.platform.messages.empty());
+    EXPECT_TRUE(reader.platform.messageTexts().empty());
 
     reader.text.assembleParagraph(2);
     for (const int pageIndex : {4, 1, 0, 532, -3}) {  // paragraph 3, 0 and none at all
         SCOPED_TRACE(pageIndex);
-        reader.platform.messages.clear();
+        reader.platform.clearMessageBoxes();
         reader.text.assembleParagraph(pageIndex);
         EXPECT_EQ(
-            reader.platform.messages,
+            reader.platform.messageTexts(),
             std::vector<std::string>{"Paragraph " + std::to_string(pageIndex) + " does not exist"});
         EXPECT_STREQ(reader.text.text(), "first words ");  // the store keeps its text
     }
@@ -153,7 +153,7 @@ TEST(ParagraphText, TheLimitIs1822Characters) {
         HandMadeBook hand(c.words);
         Reader reader(hand.book);
         reader.text.assembleParagraph(2);
-        EXPECT_EQ(reader.platform.messages, c.messages);
+        EXPECT_EQ(reader.platform.messageTexts(), c.messages);
         EXPECT_EQ(reader.text.length(), c.length);
         EXPECT_EQ(std::strlen(reader.text.text()), static_cast<std::size_t>(c.length));
     }
