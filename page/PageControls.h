@@ -16,6 +16,9 @@ inline constexpr int kControlSlots = 100;
 inline constexpr int kAnswerBoxIdBase = 4000;
 inline constexpr int kWordButtonIdBase = 5000;
 inline constexpr int kLabelCapacity = 200;  // a label keeps at most 199 characters
+// The handle slot after the last one in use stays empty, so a page holds one control fewer
+// than there are slots.
+inline constexpr int kMaxControls = kControlSlots - 1;
 
 // Metrics and layout values shared by the control builders and the line layout. The layout
 // owns them; the builders read the metrics taken at the rebuild and move `lineTop` down past
@@ -57,7 +60,9 @@ class PageControls {
     PageControls(const StoryDatabase& story, Platform& platform, PageItemList& items,
                  PageMetrics& metrics, WindowEvents& window);
 
-    // Each returns the new control's command id (answer box 4000 + n, button 5000 + n).
+    // Each returns the new control's command id (answer box 4000 + n, button 5000 + n). A
+    // page holds at most kMaxControls answer boxes and as many buttons: one past that is
+    // refused (no control, no page item) and its add returns 0, an id no control has.
     int addAnswerBox(int maximumCharacters);
     int addWordButton(const char* label);
     int addPictureButton(int picture);
@@ -71,16 +76,55 @@ class PageControls {
 
     int answerBoxCount() const;
     int buttonCount() const;
+    AnswerBoxRecord& answerBox(int index);
     const AnswerBoxRecord& answerBox(int index) const;
     ControlHandle answerBoxHandle(int index) const;
     ButtonRecord& button(int index);
     const ButtonRecord& button(int index) const;
     ControlHandle buttonHandle(int index) const;
     // Puts a control that a built-in page made itself (the Sounds check box) into the next
-    // button slot and appends its page item; returns the slot.
+    // button slot, taking it over, and appends its page item; returns the slot. When the
+    // table is full the control is destroyed and −1 is returned.
     int adoptButton(ControlHandle handle, const ButtonRecord& record);
 
-    // The implementation adds its private members below.
+    // The key filter of every answer box: Tab and Enter send the box's command with the
+    // answer notification, Up and Down scroll the page one line; other keys go to the box's
+    // previous filter. Returns true when the key goes no further.
+    bool answerBoxKeyFilter(int commandId, Key key);
+
+  private:
+    // The platform calls this object for every answer box; it forwards to the tables.
+    class AnswerBoxFilter final : public KeyFilter {
+      public:
+        explicit AnswerBoxFilter(PageControls& controls) : controls_(controls) {}
+        bool filterKey(int commandId, Key key) override {
+            return controls_.answerBoxKeyFilter(commandId, key);
+        }
+
+      private:
+        PageControls& controls_;
+    };
+
+    // The provisional place of a new control: the creation client rectangle's left edge, and
+    // the current line top below its top edge.
+    int provisionalX() const;
+    int provisionalY() const;
+    ControlHandle createButtonControl(const ButtonRecord& record, int commandId);
+    void reportButtonFailure();
+
+    const StoryDatabase& story_;
+    Platform& platform_;
+    PageItemList& items_;
+    PageMetrics& metrics_;
+    WindowEvents& window_;
+    AnswerBoxFilter answerBoxFilter_{*this};
+
+    AnswerBoxRecord answerBoxes_[kControlSlots];
+    ControlHandle answerBoxHandles_[kControlSlots] = {};
+    int answerBoxCount_ = 0;
+    ButtonRecord buttons_[kControlSlots];
+    ControlHandle buttonHandles_[kControlSlots] = {};
+    int buttonCount_ = 0;
 };
 
 }  // namespace velmora

@@ -744,6 +744,14 @@ void HeadlessPlatform::releaseBitmap(BitmapHandle bitmap) {
 
 // --- dialogs ----------------------------------------------------------------------------------
 
+std::vector<std::string> HeadlessPlatform::messageTexts() const {
+    std::vector<std::string> texts;
+    for (const MessageBoxRecord& box : messageBoxes_) {
+        texts.push_back(box.text);
+    }
+    return texts;
+}
+
 MessageBoxAnswer HeadlessPlatform::messageBox(const char* text, const char* caption,
                                               MessageBoxButtons buttons, MessageBoxOwner owner) {
     MessageBoxAnswer answer =

@@ -154,6 +154,9 @@ class HeadlessPlatform final : public Platform {
     // The control with the keyboard focus; 0 for the main window (setFocus(0) gives it back).
     ControlHandle focus() const { return focus_; }
     const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
+    // Just the texts of the message boxes, in order.
+    std::vector<std::string> messageTexts() const;
+    void clearMessageBoxes() { messageBoxes_.clear(); }
     const std::vector<SoundRecord>& sounds() const { return sounds_; }
     const ScrollInfo& scrollBar() const { return scroll_; }
     bool scrollBarEnabled() const;

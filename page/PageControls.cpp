@@ -1,0 +1,300 @@
+#include "page/PageControls.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kMaxLabelLength = kLabelCapacity - 1;
+// Labels narrower than this many pixels per character are widened to it.
+constexpr int kMinimumPixelsPerCharacter = 3;
+constexpr int kButtonPadding = 12;
+constexpr int kButtonHeightPadding = 4;
+constexpr int kAnswerBoxBorder = 2;
+
+}  // namespace
+
+PageControls::PageControls(const StoryDatabase& story, Platform& platform, PageItemList& items,
+                           PageMetrics& metrics, WindowEvents& window)
+    : story_(story), platform_(platform), items_(items), metrics_(metrics), window_(window) {}
+
+int PageControls::provisionalX() const {
+    return metrics_.creationClientRect.left;
+}
+
+int PageControls::provisionalY() const {
+    return metrics_.creationClientRect.top + metrics_.lineTop;
+}
+
+int PageControls::addAnswerBox(int maximumCharacters) {
+    if (answerBoxCount_ >= kMaxControls) {
+        return 0;
+    }
+    const int n = answerBoxCount_;
+    maximumCharacters = std::max(maximumCharacters, 0);  // a negative count from markup
+    const int creationWidth = metrics_.creationClientRect.width();
+    const int width = std::min(2 * maximumCharacters * metrics_.averageCharWidth + kAnswerBoxBorder,
+                               creationWidth);
+    const int height = metrics_.baseLineHeight * 3 / 2;
+
+    AnswerBoxRecord& record = answerBoxes_[n];
+    record = {};
+    record.width = static_cast<std::int16_t>(width);
+    record.height = static_cast<std::int16_t>(height);
+    record.maximumCharacters = static_cast<std::int16_t>(maximumCharacters);
+    record.x = provisionalX();
+    record.y = static_cast<std::int16_t>(provisionalY());
+
+    ControlSpec spec;
+    spec.kind = ControlKind::AnswerBox;
+    spec.commandId = kAnswerBoxIdBase + n;
+    spec.x = record.x;
+    spec.y = record.y;
+    spec.width = width;
+    spec.height = height;
+    spec.visible = false;  // hidden until the layout places it
+    const ControlHandle handle = platform_.createControl(spec);
+    metrics_.lineTop += height + 1;
+
+    answerBoxHandles_[n] = handle;
+    answerBoxHandles_[n + 1] = 0;
+    if (handle == 0) {
+        platform_.messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
+                             MessageBoxOwner::None);
+    } else {
+        platform_.setTextLimit(handle, maximumCharacters);
+        record.previousFilter = platform_.setKeyFilter(handle, &answerBoxFilter_);
+    }
+    items_.addControl(PageItemKind::AnswerBox, n);
+    ++answerBoxCount_;
+    return kAnswerBoxIdBase + n;
+}
+
+int PageControls::addWordButton(const char* label) {
+    if (buttonCount_ >= kMaxControls) {
+        return 0;
+    }
+    const int id = kWordButtonIdBase + buttonCount_;
+    addButton(label, id);
+    return id;
+}
+
+void PageControls::addButton(const char* label, int commandId) {
+    if (buttonCount_ >= kMaxControls) {
+        return;
+    }
+    const int n = buttonCount_;
+    const int length = static_cast<int>(strnlen(label, kMaxLabelLength));
+    const bool bold = items_.boldWhileBuilding();
+
+    Surface& surface = platform_.measuringSurface();
+    const bool measureBold = bold || commandId < kWordButtonIdBase;
+    const FontHandle kept =
+        surface.selectFont(measureBold ? metrics_.boldFont : metrics_.normalFont);
+    const Size measured = surface.measureText(label, length);
+    surface.selectFont(kept);
+
+    ButtonRecord& record = buttons_[n];
+    record = {};
+    record.width = static_cast<std::int16_t>(
+        std::max(measured.width, kMinimumPixelsPerCharacter * length) + kButtonPadding);
+    record.height = static_cast<std::int16_t>(measured.height + kButtonHeightPadding);
+    record.labelLength = static_cast<std::int16_t>(length);
+    record.bold = bold ? 1 : 0;
+    std::memcpy(record.label, label, static_cast<std::size_t>(length));
+    record.label[length] = '\0';
+    record.x = provisionalX();
+    record.y = static_cast<std::int16_t>(provisionalY());
+
+    const ControlHandle handle = createButtonControl(record, commandId);
+    metrics_.lineTop += record.height + 1;
+    buttonHandles_[n] = handle;
+    buttonHandles_[n + 1] = 0;
+    if (handle == 0) {
+        reportButtonFailure();
+    }
+    items_.addControl(PageItemKind::Button, n);
+    ++buttonCount_;
+}
+
+ControlHandle PageControls::createButtonControl(const ButtonRecord& record, int commandId) {
+    ControlSpec spec;
+    spec.commandId = commandId;
+    spec.x = record.x;
+    spec.y = record.y;
+    spec.width = record.width;
+    spec.height = record.height;
+    spec.visible = false;  // hidden until the layout places it
+    if (commandId < kWordButtonIdBase) {
+        spec.kind = ControlKind::PushButton;
+        spec.text = record.label;
+        spec.defaultButton = true;
+    } else {
+        spec.kind = ControlKind::OwnerDrawnButton;
+        spec.border = true;
+    }
+    return platform_.createControl(spec);
+}
+
+// A button that cannot be created leaves the reader unusable, so it closes.
+void PageControls::reportButtonFailure() {
+    char caption[32];
+    std::snprintf(caption, sizeof caption, " Error %" PRIx32, platform_.lastErrorCode());
+    platform_.messageBox("Could not create button", caption, MessageBoxButtons::Ok,
+                         MessageBoxOwner::None);
+    platform_.postMessage({PostedKind::Close, 0});
+}
+
+int PageControls::addPictureButton(int picture) {
+    if (buttonCount_ >= kMaxControls) {
+        return 0;
+    }
+    const int n = buttonCount_;
+    const PictureEntry& entry = story_.pictureEntry(picture);
+    const BitmapHandle bitmap = platform_.loadBitmap(entry.bitmapId);
+    // A bitmap that cannot be read leaves an empty button of the size the book gives for the
+    // picture, so the page keeps its shape and the choice can still be clicked.
+    const Size size = bitmap != 0 ? platform_.bitmapSize(bitmap) : Size{entry.width, entry.height};
+
+    ButtonRecord& record = buttons_[n];
+    record = {};
+    record.width = static_cast<std::int16_t>(size.width);
+    record.height = static_cast<std::int16_t>(size.height);
+    record.bold = items_.boldWhileBuilding() ? 1 : 0;
+    record.bitmap = bitmap;
+    record.picture = static_cast<std::int16_t>(picture);
+    record.x = provisionalX();
+    record.y = static_cast<std::int16_t>(provisionalY());
+
+    ControlSpec spec;
+    spec.kind = ControlKind::OwnerDrawnButton;
+    spec.commandId = kWordButtonIdBase + n;
+    spec.x = record.x;
+    spec.y = record.y;
+    spec.width = record.width;
+    spec.height = record.height;
+    spec.border = false;
+    spec.visible = true;
+    buttonHandles_[n] = platform_.createControl(spec);
+    buttonHandles_[n + 1] = 0;
+    metrics_.lineTop += record.height + 1;
+
+    items_.addControl(PageItemKind::Button, n);
+    ++buttonCount_;
+    return kWordButtonIdBase + n;
+}
+
+int PageControls::adoptButton(ControlHandle handle, const ButtonRecord& record) {
+    if (buttonCount_ >= kMaxControls) {
+        if (handle != 0) {
+            platform_.destroyControl(handle);
+        }
+        return -1;
+    }
+    const int n = buttonCount_;
+    buttons_[n] = record;
+    buttonHandles_[n] = handle;
+    buttonHandles_[n + 1] = 0;
+    items_.addControl(PageItemKind::Button, n);
+    ++buttonCount_;
+    return n;
+}
+
+void PageControls::drawButton(int commandId, Surface& surface, Rect rect) {
+    const int index = commandId - kWordButtonIdBase;
+    if (index < 0 || index >= buttonCount_) {
+        return;  // plain push buttons draw themselves; stale ids draw nothing
+    }
+    const ButtonRecord& record = buttons_[index];
+    if (record.bitmap != 0) {
+        surface.drawBitmap(record.bitmap, 0, 0, record.width, record.height);
+        return;
+    }
+    const FontHandle kept =
+        surface.selectFont(record.bold != 0 ? metrics_.boldFont : metrics_.normalFont);
+    surface.drawText(record.label, record.labelLength, rect,
+                     kTextCenter | kTextTop | kTextNoPrefix);
+    surface.selectFont(kept);
+}
+
+bool PageControls::answerBoxKeyFilter(int commandId, Key key) {
+    const int index = commandId - kAnswerBoxIdBase;
+    if (index < 0 || index >= answerBoxCount_) {
+        return false;
+    }
+    switch (key) {
+        case Key::Tab:
+        case Key::Enter:
+            window_.onCommand(commandId, kAnswerSubmittedNotification);
+            return true;
+        case Key::Up:
+            window_.onVerticalScroll(kScrollLineUp);
+            return true;
+        case Key::Down:
+            window_.onVerticalScroll(kScrollLineDown);
+            return true;
+        default: {
+            KeyFilter* previous = answerBoxes_[index].previousFilter;
+            return previous != nullptr && previous->filterKey(commandId, key);
+        }
+    }
+}
+
+void PageControls::destroyPageControls() {
+    for (int i = 0; i < buttonCount_; ++i) {
+        if (buttonHandles_[i] != 0) {
+            platform_.destroyControl(buttonHandles_[i]);
+            buttonHandles_[i] = 0;
+        }
+        if (buttons_[i].bitmap != 0) {
+            platform_.releaseBitmap(buttons_[i].bitmap);
+            buttons_[i].bitmap = 0;
+        }
+    }
+    for (int i = 0; i < answerBoxCount_; ++i) {
+        if (answerBoxHandles_[i] != 0) {
+            platform_.destroyControl(answerBoxHandles_[i]);
+            answerBoxHandles_[i] = 0;
+        }
+    }
+    buttonCount_ = 0;
+    answerBoxCount_ = 0;
+}
+
+int PageControls::answerBoxCount() const {
+    return answerBoxCount_;
+}
+
+int PageControls::buttonCount() const {
+    return buttonCount_;
+}
+
+AnswerBoxRecord& PageControls::answerBox(int index) {
+    return answerBoxes_[index];
+}
+
+const AnswerBoxRecord& PageControls::answerBox(int index) const {
+    return answerBoxes_[index];
+}
+
+ControlHandle PageControls::answerBoxHandle(int index) const {
+    return answerBoxHandles_[index];
+}
+
+ButtonRecord& PageControls::button(int index) {
+    return buttons_[index];
+}
+
+const ButtonRecord& PageControls::button(int index) const {
+    return buttons_[index];
+}
+
+ControlHandle PageControls::buttonHandle(int index) const {
+    return buttonHandles_[index];
+}
+
+}  // namespace velmora

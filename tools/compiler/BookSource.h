@@ -1,0 +1,101 @@
+// The book's source as read from book.txt, before words are pooled and tables padded. Every
+// entry keeps the line it came from so that later checks can name it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "story/Book.h"
+#include "tools/compiler/BookCompiler.h"
+
+namespace velmora::compiler {
+
+// Collects `file:line: message` diagnostics for one source file.
+class DiagnosticSink {
+  public:
+    DiagnosticSink(std::string file, std::vector<Diagnostic>& out)
+        : file_(std::move(file)), out_(out) {}
+
+    void error(int line, std::string message) { out_.push_back({file_, line, std::move(message)}); }
+    bool empty() const { return out_.empty(); }
+
+  private:
+    std::string file_;
+    std::vector<Diagnostic>& out_;
+};
+
+struct InfoSource {
+    std::string title;
+    std::string copyright;
+    std::string language;
+    std::string author;
+    std::string creditsNote;
+    std::string website;
+    std::string contact;
+    std::string support;
+    int logoPicture = 0;
+    int logoLine = 0;  // 0: not given
+    int coverPicture = 0;
+    int coverLine = 0;
+};
+
+struct PictureSource {
+    int line = 0;
+    int number = 0;
+    int bitmapId = 0;
+    std::string file;
+};
+
+struct SoundSource {
+    int line = 0;
+    int number = 0;
+    std::string name;
+    std::string file;
+};
+
+struct VariableSource {
+    int line = 0;
+    std::string name;
+    VariableKind kind = VariableKind::ValueList;
+    int count = 0;
+    int countLine = 0;  // 0: not given
+    int minimum = 0;
+    int detailParagraph = 0;
+    std::vector<std::string> values;  // list texts, or picture numbers as written
+    int valuesLine = 0;               // 0: not given
+};
+
+struct RestartSource {
+    int line = 0;
+    std::string name;
+    int paragraph = 1;
+};
+
+struct ParagraphSource {
+    int line = 0;  // of the section header
+    std::vector<std::string> words;
+};
+
+struct BookSource {
+    InfoSource info;
+    std::map<int, PictureSource> pictures;
+    std::map<int, SoundSource> sounds;
+    std::map<int, VariableSource> variables;
+    std::map<int, RestartSource> restarts;
+    std::map<int, ParagraphSource> paragraphs;
+};
+
+// Limits of the tables whose size the book chooses.
+inline constexpr int kMaximumPictures = 1000;
+inline constexpr int kMaximumSounds = 100;
+// A value byte indexes the list, so longer lists could never be reached.
+inline constexpr int kMaximumListValues = 256;
+// A word and its NUL must fit in one pool.
+inline constexpr int kMaximumWordLength = kMaximumPoolSize - 1;
+
+// Reads book.txt. Problems go to `sink`; the result holds whatever could be read.
+BookSource readBookSource(std::string_view text, DiagnosticSink& sink);
+
+}  // namespace velmora::compiler

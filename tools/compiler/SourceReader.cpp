@@ -1,0 +1,320 @@
+// Reads book.txt line by line into a BookSource.
+//
+// A line whose trimmed text starts with `[` and ends with `]` is always a section header, also
+// inside a paragraph's text. Outside paragraph text, blank lines and lines starting with `#`
+// are skipped. After a bad section header the lines up to the next header are skipped, so one
+// mistake gives one message.
+#include <optional>
+#include <set>
+
+#include "tools/compiler/BookSource.h"
+#include "tools/compiler/SourceText.h"
+#include "tools/compiler/WordCutter.h"
+
+namespace velmora::compiler {
+
+namespace {
+
+enum class Section { None, Skip, Book, Pictures, Sounds, Variable, Restart, Paragraph };
+
+bool isHeader(std::string_view trimmed) {
+    return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+class SourceReader {
+  public:
+    explicit SourceReader(DiagnosticSink& sink) : sink_(sink) {}
+
+    BookSource read(std::string_view text) {
+        int lineNumber = 0;
+        forEachLine(text, [&](std::string_view line) { readLine(line, ++lineNumber); });
+        finishParagraph();
+        return std::move(book_);
+    }
+
+  private:
+    void readLine(std::string_view line, int lineNumber) {
+        const std::string_view trimmed = trim(line);
+        if (isHeader(trimmed)) {
+            finishParagraph();
+            readHeader(trim(trimmed.substr(1, trimmed.size() - 2)), lineNumber);
+            return;
+        }
+        if (section_ == Section::Paragraph) {
+            cutter_.addLine(line, lineNumber, sink_);
+            return;
+        }
+        if (trimmed.empty() || trimmed.front() == '#' || section_ == Section::Skip) {
+            return;
+        }
+        switch (section_) {
+            case Section::Pictures:
+                readPictureLine(trimmed, lineNumber);
+                break;
+            case Section::Sounds:
+                readSoundLine(trimmed, lineNumber);
+                break;
+            case Section::None:
+                sink_.error(lineNumber, "text outside any section");
+                break;
+            default:
+                readFieldLine(trimmed, lineNumber);
+                break;
+        }
+    }
+
+    // --- section headers ----------------------------------------------------------------
+
+    void readHeader(std::string_view inside, int line) {
+        fields_.clear();
+        section_ = Section::Skip;
+        const std::size_t blank = inside.find_first_of(" \t");
+        const std::string_view name = inside.substr(0, blank);
+        const std::string_view rest =
+            blank == std::string_view::npos ? std::string_view{} : trim(inside.substr(blank));
+        if (rest.empty() && (name == "book" || name == "pictures" || name == "sounds")) {
+            openSingleSection(name, line);
+        } else if (name == "variable" || name == "restart" || name == "paragraph") {
+            openNumberedSection(name, rest, line);
+        } else {
+            sink_.error(line, "unknown section [" + std::string(inside) + "]");
+        }
+    }
+
+    void openSingleSection(std::string_view name, int line) {
+        auto [first, isNew] = singleSections_.try_emplace(std::string(name), line);
+        if (!isNew) {
+            sink_.error(line, "duplicate section [" + std::string(name) + "], first at line " +
+                                  std::to_string(first->second));
+            return;
+        }
+        section_ = name == "book"       ? Section::Book
+                   : name == "pictures" ? Section::Pictures
+                                        : Section::Sounds;
+    }
+
+    void openNumberedSection(std::string_view name, std::string_view text, int line) {
+        const int last = name == "variable"  ? kVariableCount - 1
+                         : name == "restart" ? kRestartPointCount - 1
+                                             : kParagraphCount - 1;
+        const std::optional<int> number =
+            readNumber(text, 0, last, std::string(name) + " number", line, sink_);
+        if (!number) {
+            return;
+        }
+        number_ = *number;
+        if (name == "variable") {
+            openEntry(book_.variables, Section::Variable, name, line);
+        } else if (name == "restart") {
+            openEntry(book_.restarts, Section::Restart, name, line);
+        } else if (openEntry(book_.paragraphs, Section::Paragraph, name, line)) {
+            cutter_ = WordCutter{};
+        }
+    }
+
+    template <typename Entry>
+    bool openEntry(std::map<int, Entry>& table, Section section, std::string_view name, int line) {
+        auto [entry, isNew] = table.try_emplace(number_);
+        if (!isNew) {
+            sink_.error(line, "duplicate [" + std::string(name) + " " + std::to_string(number_) +
+                                  "], first at line " + std::to_string(entry->second.line));
+            return false;
+        }
+        entry->second.line = line;
+        section_ = section;
+        return true;
+    }
+
+    void finishParagraph() {
+        if (section_ == Section::Paragraph) {
+            book_.paragraphs[number_].words = cutter_.finish(sink_);
+        }
+    }
+
+    // --- table lines --------------------------------------------------------------------
+
+    // Splits "a b rest of line" into two words and the trimmed rest; false if one is missing.
+    static bool splitTableLine(std::string_view line, std::string_view parts[3]) {
+        for (int i = 0; i < 2; ++i) {
+            const std::size_t blank = line.find_first_of(" \t");
+            if (blank == std::string_view::npos) {
+                return false;
+            }
+            parts[i] = line.substr(0, blank);
+            line = trim(line.substr(blank));
+        }
+        parts[2] = line;
+        return !line.empty();
+    }
+
+    void readPictureLine(std::string_view line, int lineNumber) {
+        std::string_view parts[3];
+        if (!splitTableLine(line, parts)) {
+            sink_.error(lineNumber, "expected 'number bitmap-id file'");
+            return;
+        }
+        const auto number =
+            readNumber(parts[0], 0, kMaximumPictures - 1, "picture number", lineNumber, sink_);
+        const auto bitmap = readNumber(parts[1], 1, 65535, "bitmap id", lineNumber, sink_);
+        if (!number || !bitmap || !isNewEntry(book_.pictures, *number, "picture", lineNumber)) {
+            return;
+        }
+        book_.pictures[*number] = {lineNumber, *number, *bitmap, unquote(parts[2])};
+    }
+
+    void readSoundLine(std::string_view line, int lineNumber) {
+        std::string_view parts[3];
+        if (!splitTableLine(line, parts)) {
+            sink_.error(lineNumber, "expected 'number name file'");
+            return;
+        }
+        const auto number =
+            readNumber(parts[0], 0, kMaximumSounds - 1, "sound number", lineNumber, sink_);
+        if (!isResourceName(parts[1])) {
+            sink_.error(lineNumber, "bad sound name '" + std::string(parts[1]) +
+                                        "': use letters, digits and '_'");
+            return;
+        }
+        if (!number || !isNewEntry(book_.sounds, *number, "sound", lineNumber)) {
+            return;
+        }
+        book_.sounds[*number] = {lineNumber, *number, std::string(parts[1]), unquote(parts[2])};
+    }
+
+    template <typename Entry>
+    bool isNewEntry(const std::map<int, Entry>& table, int number, std::string_view what,
+                    int line) {
+        const auto found = table.find(number);
+        if (found == table.end()) {
+            return true;
+        }
+        sink_.error(line, "duplicate " + std::string(what) + " " + std::to_string(number) +
+                              ", first at line " + std::to_string(found->second.line));
+        return false;
+    }
+
+    // --- fields -------------------------------------------------------------------------
+
+    void readFieldLine(std::string_view line, int lineNumber) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            sink_.error(lineNumber, "expected 'field: value'");
+            return;
+        }
+        const std::string key(trim(line.substr(0, colon)));
+        const std::string_view value = trim(line.substr(colon + 1));
+        if (!fields_.insert(key).second) {
+            sink_.error(lineNumber, "duplicate field '" + key + "'");
+            return;
+        }
+        const bool known = section_ == Section::Book ? readBookField(key, value, lineNumber)
+                           : section_ == Section::Variable
+                               ? readVariableField(key, value, lineNumber)
+                               : readRestartField(key, value, lineNumber);
+        if (!known) {
+            sink_.error(lineNumber, "unknown field '" + key + "'");
+        }
+    }
+
+    bool readBookField(const std::string& key, std::string_view value, int line) {
+        InfoSource& info = book_.info;
+        std::string* text = key == "title"          ? &info.title
+                            : key == "copyright"    ? &info.copyright
+                            : key == "language"     ? &info.language
+                            : key == "author"       ? &info.author
+                            : key == "credits-note" ? &info.creditsNote
+                            : key == "website"      ? &info.website
+                            : key == "contact"      ? &info.contact
+                            : key == "support"      ? &info.support
+                                                    : nullptr;
+        if (text != nullptr) {
+            *text = unquote(value);
+            return true;
+        }
+        if (key != "logo" && key != "cover") {
+            return false;
+        }
+        const auto number =
+            readNumber(value, 0, kMaximumPictures - 1, "picture number", line, sink_);
+        if (number) {
+            (key == "logo" ? info.logoPicture : info.coverPicture) = *number;
+            (key == "logo" ? info.logoLine : info.coverLine) = line;
+        }
+        return true;
+    }
+
+    bool readVariableField(const std::string& key, std::string_view value, int line) {
+        VariableSource& variable = book_.variables[number_];
+        if (key == "name") {
+            variable.name = unquote(value);
+        } else if (key == "kind") {
+            readKind(variable, value, line);
+        } else if (key == "detail") {
+            assignNumber(variable.detailParagraph, value, 0, kParagraphCount - 1,
+                         "paragraph number", line);
+        } else if (key == "count") {
+            if (assignNumber(variable.count, value, 0, 32767, "count", line)) {
+                variable.countLine = line;
+            }
+        } else if (key == "minimum") {
+            assignNumber(variable.minimum, value, -32768, 32767, "minimum", line);
+        } else if (key == "values") {
+            variable.values = splitValues(value);
+            variable.valuesLine = line;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void readKind(VariableSource& variable, std::string_view value, int line) {
+        if (value == "list") {
+            variable.kind = VariableKind::ValueList;
+        } else if (value == "number") {
+            variable.kind = VariableKind::Number;
+        } else if (value == "pictures") {
+            variable.kind = VariableKind::PictureList;
+        } else {
+            sink_.error(line,
+                        "unknown kind '" + std::string(value) + "': use list, number or pictures");
+        }
+    }
+
+    bool readRestartField(const std::string& key, std::string_view value, int line) {
+        RestartSource& restart = book_.restarts[number_];
+        if (key == "name") {
+            restart.name = unquote(value);
+        } else if (key == "paragraph") {
+            assignNumber(restart.paragraph, value, 0, kParagraphCount - 1, "paragraph number",
+                         line);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool assignNumber(int& target, std::string_view text, int minimum, int maximum,
+                      const std::string& what, int line) {
+        const auto number = readNumber(text, minimum, maximum, what, line, sink_);
+        if (number) {
+            target = *number;
+        }
+        return number.has_value();
+    }
+
+    DiagnosticSink& sink_;
+    BookSource book_;
+    Section section_ = Section::None;
+    int number_ = 0;                             // of the numbered section being read
+    std::set<std::string> fields_;               // fields given in the current section
+    std::map<std::string, int> singleSections_;  // [book], [pictures], [sounds] and their lines
+    WordCutter cutter_;
+};
+
+}  // namespace
+
+BookSource readBookSource(std::string_view text, DiagnosticSink& sink) {
+    return SourceReader(sink).read(text);
+}
+
+}  // namespace velmora::compiler

@@ -1,0 +1,16 @@
+// The author tool's subcommands. Each registers itself on the tool's command line; its
+// callback throws CLI::RuntimeError(code) to end the tool with a non-zero exit code.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace velmora {
+
+// Exit codes shared by the subcommands.
+inline constexpr int kExitProblems = 1;    // the input has problems (reported on stderr)
+inline constexpr int kExitBadCommand = 2;  // the command line itself is wrong
+
+// `velmora build SRC --out DIR`: compiles a book's source into C++ tables and a resource list.
+void addBuildCommand(CLI::App& app);
+
+}  // namespace velmora
