@@ -5,6 +5,7 @@ int main(int argc, char** argv) {
     CLI::App app{"velmora: the author tool of the Velmora reader"};
     app.require_subcommand(1);
     velmora::addBuildCommand(app);
+    velmora::addDumpCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::RuntimeError& failure) {
