@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/SoundPlayback.h"
 #include "story/StoryDatabase.h"
+
+namespace velmora {
+
+inline void PrintTo(const RecordingNavigation::PageRequest& request, std::ostream* out) {
+    *out << "goToPage(" << request.pageIndex << ", " << request.mode << ")";
+}
+
+}  // namespace velmora
 
 namespace velmora::test {
 
