@@ -53,63 +53,64 @@ bool MarkupEngine::runCondition(char letter) {
     }
 }
 
-bool MarkupEngine::runLetter(char letter) {
+void MarkupEngine::runLetter(char letter) {
     switch (letter) {
         case 'A':
             sound_.playSound(static_cast<std::int16_t>(readArgument()));
-            return true;
+            break;
         case 'C':
             sound_.stopSound();
-            return true;
+            break;
         case 'H':
             state_.titleMode = true;
-            return true;
+            break;
         case 'J':
             runTitleOff();
-            return true;
+            break;
         case 'L':
         case 'd':
             runChance(letter);
-            return true;
+            break;
         case 'M':
         case 'g':
         case 'm':
             runGoTo(letter);
-            return true;
+            break;
         case 'N':
         case 'Q':
             runFlagSetter(letter);
-            return true;
+            break;
         case 'R':
         case 'r':
             runValueSetter(letter);
-            return true;
+            break;
         case 'S':
             runAnswer();
-            return true;
+            break;
         case 'a':
             runBlank();
-            return true;
+            break;
         case 'l':
             runShowValue();
-            return true;
+            break;
         case 'n':
             navigation_.setNextTarget(static_cast<std::int16_t>(readArgument()));
-            return true;
+            break;
         case 'p':
             navigation_.setPrevTarget(static_cast<std::int16_t>(readArgument()));
-            return true;
+            break;
         case 's':
             runRecordRestart();
-            return true;
+            break;
         default:
-            return runFormatting(letter);
+            runFormatting(letter);
+            break;
     }
 }
 
 // Page formatting; every other letter (F G I K, unknown letters, an empty command) does
 // nothing.
-bool MarkupEngine::runFormatting(char letter) {
+void MarkupEngine::runFormatting(char letter) {
     switch (letter) {
         case 'B':
             items_.beginBold();
@@ -138,7 +139,6 @@ bool MarkupEngine::runFormatting(char letter) {
         default:
             break;
     }
-    return true;
 }
 
 // "optional blank, number n"

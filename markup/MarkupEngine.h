@@ -74,8 +74,8 @@ class MarkupEngine {
     void appendCommandChar(char c);
 
     // --- commands -----------------------------------------------------------------------
-    bool runLetter(char letter);
-    bool runFormatting(char letter);
+    void runLetter(char letter);
+    void runFormatting(char letter);
     bool runCondition(char letter);
     void runFlagSetter(char letter);
     void runValueSetter(char letter);
