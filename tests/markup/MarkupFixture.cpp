@@ -38,6 +38,7 @@ MarkupPage::MarkupPage() {
     for (int i = 0; i < TestBook::kPictureCount; ++i) {
         platform.addBitmap(1700 + i, 20 + i, 10 + i);
     }
+    metrics.creationClientRect = platform.clientRect();
     engine.seedRandom(1);
 }
 
