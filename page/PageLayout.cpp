@@ -406,7 +406,7 @@ void PageLayout::queueText(const char* text, int count, int width) {
             flush(FlushKind::Part);
             continue;
         }
-        const int part = kPendingTextSize - 1;
+        const int part = kPendingLineTextSize - 1;
         surface_->selectFont(layoutFont());  // the early flush drew in the draw weight
         const int partWidth = surface_->measureText(text, part).width;
         pending_.addText(text, part, partWidth);

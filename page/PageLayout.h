@@ -4,7 +4,7 @@
 //
 // Layout in short: text runs are broken at blanks; a line that one run fills by itself is
 // drawn at once, anything else waits in the pending line (at most kPendingPieces pieces, their
-// text in a kPendingTextSize-byte store) until the line ends and is then aligned and drawn
+// text in a kPendingLineTextSize-byte store) until the line ends and is then aligned and drawn
 // together. Nothing is allocated while a page is rebuilt or laid out.
 #pragma once
 
@@ -21,7 +21,7 @@ namespace velmora {
 inline constexpr int kLeftMargin = 24;
 inline constexpr int kRightMargin = 24;
 inline constexpr int kPendingPieces = 10;
-inline constexpr int kPendingTextSize = 200;
+inline constexpr int kPendingLineTextSize = 200;
 inline constexpr int kBoldWeight = 700;
 inline constexpr int kNormalWeight = 300;  // a light weight, not the usual 400
 
@@ -44,7 +44,7 @@ class PendingLine {
     const PendingPiece& piece(int index) const { return pieces_[index]; }
     const char* text(const PendingPiece& piece) const { return text_ + piece.textOffset; }
     // Bytes still free in the text store; a text piece needs its characters and a NUL.
-    int freeText() const { return kPendingTextSize - textUsed_; }
+    int freeText() const { return kPendingLineTextSize - textUsed_; }
     int totalWidth() const;
 
     // Callers make room first (full(), freeText()).
@@ -55,7 +55,7 @@ class PendingLine {
   private:
     PendingPiece pieces_[kPendingPieces];
     int count_ = 0;
-    char text_[kPendingTextSize] = {};
+    char text_[kPendingLineTextSize] = {};
     int textUsed_ = 0;
 };
 

@@ -39,6 +39,8 @@ class Scroller {
     void resetPosition();
     // Makes the next range update recompute the range (a rebuilt page).
     void forgetContentHeight() { lastContentHeight_ = 0; }
+    // The height of the page as the last layout pass laid it out.
+    int contentHeight() const { return lastContentHeight_; }
 
     // A scroll request (ScrollRequest code) from the bar, the keyboard or an answer box.
     void onVerticalScroll(int requestCode);

@@ -114,6 +114,34 @@ TEST(DumpCommand, ReachedRestartPointOffersItsHotwordOnAnotherPage) {
     EXPECT_EQ(page["restartPoints"], json::array());
 }
 
+// Pixels by hand from the headless metrics: the reader's fonts are 21 high, so a line of text
+// is 25 high and 7 pixels a character; at 300 x 200 the right limit is 276, the text area
+// ends at 175 and the scroll page is 157.
+TEST(DumpCommand, LayoutAddsWhatThePaintDrew) {
+    const ToolRun run = runDump("2 --layout 300 200");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json page = json::parse(run.out);
+    const json& drawn = page["drawn"];
+    ASSERT_GE(drawn.size(), 5u);
+    EXPECT_EQ(drawn[0], json::parse(R"({"type": "text", "x": 0, "y": 0, "width": 300,
+        "height": 25, "text": "The Door", "bold": false,
+        "flags": ["center", "top", "singleLine", "noPrefix"]})"));
+    EXPECT_EQ(drawn[1], json::parse(R"({"type": "invert", "x": 0, "y": 0, "width": 300,
+        "height": 25})"));
+    EXPECT_EQ(drawn[2], json::parse(R"({"type": "picture", "x": 24, "y": 25, "width": 24,
+        "height": 16, "bitmap": 1701})"));
+    // The run fills its first line by itself and is drawn at once between the margins.
+    EXPECT_EQ(drawn[3]["text"], "A door stands in the wall. You ");
+    EXPECT_EQ(drawn[3]["y"], 41);
+    EXPECT_EQ(drawn[3]["width"], 252);
+    // "hold the key. " (98 pixels) shares its line with the first button, 2 pixels after it.
+    EXPECT_EQ(page["controls"][0], json::parse(R"({"id": 5000, "x": 122, "y": 67,
+        "width": 61, "height": 29, "visible": true, "focus": false})"));
+    EXPECT_EQ(page["contentHeight"], 154);
+    EXPECT_EQ(page["scroll"], json::parse(R"({"minimum": 0, "maximum": 156, "page": 157,
+        "position": 0})"));
+}
+
 TEST(DumpCommand, BadPageOrOptionGivesOneLineAndExitCodeTwo) {
     const char* const arguments[] = {
         "0",
@@ -126,6 +154,8 @@ TEST(DumpCommand, BadPageOrOptionGivesOneLineAndExitCodeTwo) {
         "2 --main-page 0",
         "2 --seed -1",
         "2 --set 1=x",
+        "2 --layout 0 200",
+        "2 --layout 300 x",
     };
     for (const char* argument : arguments) {
         SCOPED_TRACE(argument);

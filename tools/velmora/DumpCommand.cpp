@@ -34,7 +34,11 @@ struct DumpOptions {
     std::vector<std::string> reached;
     std::string mainPage;
     std::string seed;
+    std::vector<std::string> layout;  // client width and height, when the page is laid out
 };
+
+// Client areas the layout accepts; anything larger is surely a typing mistake.
+constexpr int kLargestClientSide = 20000;
 
 [[noreturn]] void failWith(const std::string& message) {
     std::cerr << "velmora dump: " << message << "\n";
@@ -243,8 +247,109 @@ json changedRestartPointsJson(const StoryState& before, StoryDatabase& story) {
     return out;
 }
 
+// The client area asked for with --layout, or nothing.
+std::optional<Size> parseLayout(const DumpOptions& options) {
+    if (options.layout.empty()) {
+        return std::nullopt;
+    }
+    Size client;
+    int* sides[] = {&client.width, &client.height};
+    for (int i = 0; i < 2; ++i) {
+        const auto side = parseNumber(options.layout[i]);
+        if (!side || *side < 1 || *side > kLargestClientSide) {
+            failWith("--layout '" + options.layout[i] + "' is not a size from 1 to " +
+                     std::to_string(kLargestClientSide));
+        }
+        *sides[i] = *side;
+    }
+    return client;
+}
+
+json flagsJson(unsigned flags) {
+    json names = json::array();
+    const int horizontal = static_cast<int>(flags & (kTextCenter | kTextRight));
+    names.push_back(horizontal == kTextCenter  ? "center"
+                    : horizontal == kTextRight ? "right"
+                                               : "left");
+    names.push_back((flags & kTextVerticalCenter) != 0 ? "verticalCenter" : "top");
+    if ((flags & kTextSingleLine) != 0) {
+        names.push_back("singleLine");
+    }
+    if ((flags & kTextNoPrefix) != 0) {
+        names.push_back("noPrefix");
+    }
+    return names;
+}
+
+json drawRecordJson(const DrawRecord& record) {
+    const Rect& r = record.rect;
+    switch (record.kind) {
+        case DrawRecord::Kind::Text:
+            return {{"type", "text"},       {"x", r.left},
+                    {"y", r.top},           {"width", r.width()},
+                    {"height", r.height()}, {"text", record.text},
+                    {"bold", record.bold},  {"flags", flagsJson(record.flags)}};
+        case DrawRecord::Kind::Bitmap:
+            return {{"type", "picture"},    {"x", r.left},
+                    {"y", r.top},           {"width", r.width()},
+                    {"height", r.height()}, {"bitmap", record.bitmapResource}};
+        case DrawRecord::Kind::Invert:
+            break;
+    }
+    return {{"type", "invert"},
+            {"x", r.left},
+            {"y", r.top},
+            {"width", r.width()},
+            {"height", r.height()}};
+}
+
+// What the last paint drew on the page itself; word buttons draw their own labels.
+json drawnJson(const HeadlessPlatform& platform) {
+    json drawn = json::array();
+    const std::vector<DrawRecord>& records = platform.drawn();
+    for (std::size_t i = platform.lastPaintBegin(); i < records.size(); ++i) {
+        if (records[i].commandId == 0) {
+            drawn.push_back(drawRecordJson(records[i]));
+        }
+    }
+    return drawn;
+}
+
+json controlsJson(const HeadlessPlatform& platform) {
+    json controls = json::array();
+    for (const ControlRecord& control : platform.controls()) {
+        if (control.destroyed) {
+            continue;
+        }
+        const Rect& r = control.place;
+        controls.push_back({{"id", control.spec.commandId},
+                            {"x", r.left},
+                            {"y", r.top},
+                            {"width", r.width()},
+                            {"height", r.height()},
+                            {"visible", control.visible},
+                            {"focus", control.handle == platform.focus()}});
+    }
+    return controls;
+}
+
+json scrollJson(const ScrollInfo& bar) {
+    return {{"minimum", bar.minimum},
+            {"maximum", bar.maximum},
+            {"page", bar.page},
+            {"position", bar.position}};
+}
+
+void addLayout(PageHarness& harness, json& page) {
+    page["drawn"] = drawnJson(harness.platform());
+    page["controls"] = controlsJson(harness.platform());
+    page["contentHeight"] = harness.scroller().contentHeight();
+    page["scroll"] = scrollJson(harness.platform().scrollBar());
+}
+
 void runDump(const DumpOptions& options) {
     const int pageIndex = parsePageIndex("page ", options.page);
+    const std::optional<Size> client = parseLayout(options);
     CompileResult result = compileBookFolder(options.source);
     if (!result.ok()) {
         for (const Diagnostic& diagnostic : result.diagnostics) {
@@ -255,19 +360,26 @@ void runDump(const DumpOptions& options) {
     auto harness = std::make_unique<PageHarness>(*result.book);
     applyOptions(options, *harness);
     const StoryState before(harness->story());
-    harness->rebuildPage(pageIndex);
+    if (client) {
+        harness->showPage(pageIndex, client->width, client->height);
+    } else {
+        harness->rebuildPage(pageIndex);
+    }
 
-    const json page = {{"page", pageIndex},
-                       {"items", itemsJson(harness->items())},
-                       {"buttons", buttonsJson(harness->controls())},
-                       {"answerBoxes", answerBoxesJson(harness->controls())},
-                       {"hotwords", hotwordsJson(harness->engine())},
-                       {"next", targetJson(harness->navigation().nextTarget())},
-                       {"prev", targetJson(harness->navigation().prevTarget())},
-                       {"messages", messagesJson(harness->platform())},
-                       {"sounds", soundsJson(harness->platform())},
-                       {"variables", changedVariablesJson(before, harness->story())},
-                       {"restartPoints", changedRestartPointsJson(before, harness->story())}};
+    json page = {{"page", pageIndex},
+                 {"items", itemsJson(harness->items())},
+                 {"buttons", buttonsJson(harness->controls())},
+                 {"answerBoxes", answerBoxesJson(harness->controls())},
+                 {"hotwords", hotwordsJson(harness->engine())},
+                 {"next", targetJson(harness->navigation().nextTarget())},
+                 {"prev", targetJson(harness->navigation().prevTarget())},
+                 {"messages", messagesJson(harness->platform())},
+                 {"sounds", soundsJson(harness->platform())},
+                 {"variables", changedVariablesJson(before, harness->story())},
+                 {"restartPoints", changedRestartPointsJson(before, harness->story())}};
+    if (client) {
+        addLayout(*harness, page);
+    }
     // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
     std::cout << page.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
@@ -290,6 +402,9 @@ void addDumpCommand(CLI::App& app) {
     dump->add_option("--main-page", options->mainPage,
                      "Page index at which the main section stands (default 2)");
     dump->add_option("--seed", options->seed, "Seed of the random generator");
+    dump->add_option("--layout", options->layout,
+                     "W H: lay the page out in a client area W x H and add what was drawn")
+        ->expected(2);
     dump->callback([options] { runDump(*options); });
 }
 

@@ -16,6 +16,16 @@ void PageHarness::rebuildPage(int pageIndex) {
     buildPage(pageIndex);
 }
 
+void PageHarness::showPage(int pageIndex, int clientWidth, int clientHeight) {
+    shownPage_ = pageIndex;
+    platform_.setClientSize(clientWidth, clientHeight);
+    platform_.setEventHandler(this);
+    platform_.createMainWindow(MainWindowSpec{});
+    metrics_.creationClientRect = platform_.clientRect();
+    layout_.markPageDirty();
+    platform_.showMainWindow();
+}
+
 void PageHarness::buildPage(int pageIndex) {
     paragraph_.assembleParagraph(pageIndex);
     engine_.runMarkup(paragraph_.text());

@@ -8,7 +8,10 @@
 #include "markup/MarkupEngine.h"
 #include "markup/Navigation.h"
 #include "page/PageControls.h"
+#include "page/PageHooks.h"
 #include "page/PageItems.h"
+#include "page/PageLayout.h"
+#include "page/Scroller.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/SoundPlayback.h"
 #include "story/ParagraphText.h"
@@ -17,7 +20,9 @@
 
 namespace velmora {
 
-class PageHarness {
+// It is also the main window of the headless platform, so that a page can be laid out and
+// painted exactly as the reader paints it.
+class PageHarness final : public WindowEvents, public PageBuilder {
   public:
     // Registers every picture's bitmap, with its size, with the headless platform. The book
     // must outlive the harness.
@@ -29,8 +34,11 @@ class PageHarness {
     // Next and Prev targets, empties the page item list, then builds the page.
     void rebuildPage(int pageIndex);
     // Only the building step: assembles the paragraph of that page index and runs its markup.
-    // A layout pass that drives the rebuild itself calls this one.
     void buildPage(int pageIndex);
+    // The reader's way: creates a main window with a client area of that size, shows it, and
+    // so rebuilds, lays out and paints the page (with the one full repaint that placing the
+    // controls asks for). Call it once per harness.
+    void showPage(int pageIndex, int clientWidth, int clientHeight);
 
     StoryDatabase& story() { return story_; }
     HeadlessPlatform& platform() { return platform_; }
@@ -38,37 +46,48 @@ class PageHarness {
     PageMetrics& metrics() { return metrics_; }
     PageControls& controls() { return controls_; }
     RecordingNavigation& navigation() { return navigation_; }
+    Scroller& scroller() { return scroller_; }
     MarkupEngine& engine() { return engine_; }
     // Nonzero: sounds on (the reader's setting; on by default).
     std::uint8_t& soundSetting() { return soundSetting_; }
 
+    // The main window's events; the harness handles what a page needs and ignores the rest.
+    void onCreate() override { layout_.createReaderFonts(); }
+    void onDestroy() override { layout_.destroyReaderFonts(); }
+    void onSize(int width, int height) override { scroller_.onSize(width, height); }
+    void onPaint() override { layout_.paintPage(); }
+    void onDrawItem(int commandId, Surface& surface, Rect rect) override {
+        controls_.drawButton(commandId, surface, rect);
+    }
+    void onKeyDown(Key key) override { scroller_.onKeyDown(key); }
+    void onVerticalScroll(int requestCode) override { scroller_.onVerticalScroll(requestCode); }
+    void onCommand(int, int) override {}
+    void onTimer(int) override {}
+    bool onClose() override { return true; }
+
+    // The rebuild's steps that belong to the page being shown.
+    void clearTargets() override { navigation_.clearTargets(); }
+    void buildPage() override { buildPage(shownPage_); }
+
   private:
-    // Answer boxes report to the main window; the harness has none, so nothing listens.
-    class IgnoredWindow final : public WindowEvents {
-      public:
-        void onCreate() override {}
-        void onDestroy() override {}
-        void onSize(int, int) override {}
-        void onPaint() override {}
-        void onDrawItem(int, Surface&, Rect) override {}
-        void onKeyDown(Key) override {}
-        void onVerticalScroll(int) override {}
-        void onCommand(int, int) override {}
-        void onTimer(int) override {}
-        bool onClose() override { return true; }
-    };
+    // The reader's base text size in points on a screen at least 600 pixels high.
+    static constexpr float kFontPointSize = 16.0f;
 
     StoryDatabase story_;
     HeadlessPlatform platform_;
     ParagraphText paragraph_{story_, platform_};
     PageItemList items_{story_, platform_};
     PageMetrics metrics_;
-    IgnoredWindow window_;
-    PageControls controls_{story_, platform_, items_, metrics_, window_};
+    PageControls controls_{story_, platform_, items_, metrics_, *this};
     RecordingNavigation navigation_;
     std::uint8_t soundSetting_ = 1;
     SoundPlayback sound_{story_, platform_, soundSetting_};
     MarkupEngine engine_{story_, platform_, items_, controls_, navigation_, sound_};
+    NavigationBarHost navigationBar_;  // the bar itself is not part of a page
+    Scroller scroller_{platform_, navigationBar_};
+    PageLayout layout_{platform_, items_, controls_,      metrics_,
+                       scroller_, *this,  navigationBar_, kFontPointSize};
+    int shownPage_ = kStoryStartPage;
 };
 
 }  // namespace velmora
