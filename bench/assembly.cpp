@@ -8,38 +8,8 @@
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "story/ParagraphText.h"
+#include "tests/support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
-
-namespace {
-
-long allocationCount = 0;
-
-}  // namespace
-
-// Not inlined: GCC would otherwise see malloc() and free() meet the replaced operators and warn
-// of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -68,13 +38,14 @@ void assembleLongestParagraph(benchmark::State& state) {
     velmora::ParagraphText paragraph(story, platform);
     paragraph.assembleParagraph(velmora::kStoryStartPage);
 
-    const long before = allocationCount;
+    const long before = velmora::testsupport::allocationCount();
     for (auto _ : state) {
         paragraph.assembleParagraph(velmora::kStoryStartPage);
         benchmark::DoNotOptimize(paragraph.text());
     }
-    state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(allocationCount - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(velmora::testsupport::allocationCount() - before),
+                           benchmark::Counter::kAvgIterations);
     state.counters["characters"] = paragraph.length();
     state.counters["messages"] = static_cast<double>(platform.messageBoxes().size());
 }

@@ -15,32 +15,7 @@
 #include "page/Scroller.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "story/StoryDatabase.h"
-
-// GCC sees the malloc inside the replaced operator new and takes the matching operator delete
-// for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/CountingNew.h"
 
 namespace velmora {
 namespace {
@@ -147,13 +122,13 @@ class BenchPage : public WindowEvents, public PageBuilder {
 void layoutPass(benchmark::State& state) {
     BenchPage page(static_cast<int>(state.range(0)));
     const int paintsBefore = page.platform.paintCount();
-    const long allocationsBefore = allocations.load();
+    const long allocationsBefore = testsupport::allocationCount();
     for (auto _ : state) {
         page.paint();
     }
     const double passes = page.platform.paintCount() - paintsBefore;
     state.counters["allocations_per_pass"] =
-        static_cast<double>(allocations.load() - allocationsBefore) / passes;
+        static_cast<double>(testsupport::allocationCount() - allocationsBefore) / passes;
     state.counters["passes_per_paint"] = passes / static_cast<double>(state.iterations());
     state.SetComplexityN(state.range(0));
 }

@@ -9,40 +9,11 @@
 #include <string>
 
 #include "markup/MarkupEngine.h"
+#include "platform/IgnoredWindowEvents.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "story/ParagraphText.h"
+#include "tests/support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
-
-namespace {
-
-long allocationCount = 0;
-
-}  // namespace
-
-// Not inlined: GCC would otherwise see malloc() and free() meet the replaced operators and warn
-// of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace velmora {
 namespace {
@@ -108,20 +79,6 @@ std::string busyParagraph() {
     return text;
 }
 
-class IgnoredWindow final : public WindowEvents {
-  public:
-    void onCreate() override {}
-    void onDestroy() override {}
-    void onSize(int, int) override {}
-    void onPaint() override {}
-    void onDrawItem(int, Surface&, Rect) override {}
-    void onKeyDown(Key) override {}
-    void onVerticalScroll(int) override {}
-    void onCommand(int, int) override {}
-    void onTimer(int) override {}
-    bool onClose() override { return true; }
-};
-
 struct BenchPage {
     explicit BenchPage(const CompiledBook& book) : story(book.book()) {
         platform.addBitmap(1701, 40, 30);
@@ -143,7 +100,7 @@ struct BenchPage {
     ParagraphText paragraph{story, platform};
     PageItemList items{story, platform};
     PageMetrics metrics;
-    IgnoredWindow window;
+    IgnoredWindowEvents window;
     PageControls controls{story, platform, items, metrics, window};
     RecordingNavigation navigation;
     std::uint8_t soundSetting = 1;
@@ -161,13 +118,14 @@ void buildBusyPage(benchmark::State& state) {
     BenchPage page(*result.book);
     page.rebuild();  // warm-up: the platform's control slots come into being
     page.rebuild();
-    const long before = allocationCount;
+    const long before = testsupport::allocationCount();
     for (auto _ : state) {
         page.rebuild();
         benchmark::DoNotOptimize(page.items.count());
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(allocationCount - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(testsupport::allocationCount() - before),
+                           benchmark::Counter::kAvgIterations);
     state.counters["chars"] = page.paragraph.length();
     state.counters["hotwords"] = page.engine.hotwordCount();
     state.counters["items"] = page.items.count();
@@ -179,12 +137,13 @@ void evaluateTwoTermCondition(benchmark::State& state) {
     BenchPage page(*result.book);
     page.story.setVariableValue(2, 7);  // both terms are evaluated
     page.engine.state().setCommand("O (%1 = 0) & (%2 x 3) ");
-    const long before = allocationCount;
+    const long before = testsupport::allocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(page.engine.evaluateCondition());
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(allocationCount - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(testsupport::allocationCount() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(evaluateTwoTermCondition);
 

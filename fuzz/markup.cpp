@@ -5,6 +5,7 @@
 #include <string>
 
 #include "markup/MarkupEngine.h"
+#include "platform/IgnoredWindowEvents.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tools/compiler/BookCompiler.h"
 
@@ -54,20 +55,6 @@ const CompiledBook& fixtureBook() {
     return *result.book;
 }
 
-class IgnoredWindow final : public WindowEvents {
-  public:
-    void onCreate() override {}
-    void onDestroy() override {}
-    void onSize(int, int) override {}
-    void onPaint() override {}
-    void onDrawItem(int, Surface&, Rect) override {}
-    void onKeyDown(Key) override {}
-    void onVerticalScroll(int) override {}
-    void onCommand(int, int) override {}
-    void onTimer(int) override {}
-    bool onClose() override { return true; }
-};
-
 // A fresh page for every input, so that no input depends on the ones before it.
 struct FuzzPage {
     explicit FuzzPage(const CompiledBook& book) : story(book.book()) {
@@ -82,7 +69,7 @@ struct FuzzPage {
     HeadlessPlatform platform;
     PageItemList items{story, platform};
     PageMetrics metrics;
-    IgnoredWindow window;
+    IgnoredWindowEvents window;
     PageControls controls{story, platform, items, metrics, window};
     RecordingNavigation navigation;
     std::uint8_t soundSetting = 1;

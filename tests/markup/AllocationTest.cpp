@@ -10,28 +10,7 @@
 #include <string>
 
 #include "MarkupFixture.h"
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/CountingNew.h"
 
 namespace velmora::test {
 namespace {
@@ -51,13 +30,13 @@ TEST(Allocation, BuildingAPageAllocatesNothing) {
     page.build(kBusyPage);
     ASSERT_EQ(page.engine.hotwordCount(), 8);
 
-    const long before = allocationCount.load();
+    const long before = testsupport::allocationCount();
     page.build(kBusyPage);
-    const long during = allocationCount.load() - before;
+    const long during = testsupport::allocationCount() - before;
     EXPECT_EQ(during, 0);
 
     const std::string counted(100, 'c');  // the counter does see the heap
-    EXPECT_GT(allocationCount.load() - before, during);
+    EXPECT_GT(testsupport::allocationCount() - before, during);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ class BookPage {
     ParagraphText paragraph{story, platform};
     PageItemList items{story, platform};
     PageMetrics metrics;
-    IgnoredWindow window;
+    IgnoredWindowEvents window;
     PageControls controls{story, platform, items, metrics, window};
     RecordingNavigation navigation;
     std::uint8_t soundSetting = 1;

@@ -13,6 +13,7 @@
 #include "markup/Navigation.h"
 #include "page/PageControls.h"
 #include "page/PageItems.h"
+#include "platform/IgnoredWindowEvents.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/SoundPlayback.h"
 #include "story/StoryDatabase.h"
@@ -44,21 +45,6 @@ struct TestBook {
     Book book;
 };
 
-// Receives what answer boxes send; the markup tests do not need it.
-class IgnoredWindow final : public WindowEvents {
-  public:
-    void onCreate() override {}
-    void onDestroy() override {}
-    void onSize(int, int) override {}
-    void onPaint() override {}
-    void onDrawItem(int, Surface&, Rect) override {}
-    void onKeyDown(Key) override {}
-    void onVerticalScroll(int) override {}
-    void onCommand(int, int) override {}
-    void onTimer(int) override {}
-    bool onClose() override { return true; }
-};
-
 class MarkupPage {
   public:
     MarkupPage();
@@ -79,7 +65,7 @@ class MarkupPage {
     HeadlessPlatform platform;
     PageItemList items{story, platform};
     PageMetrics metrics;
-    IgnoredWindow window;
+    IgnoredWindowEvents window;
     PageControls controls{story, platform, items, metrics, window};
     RecordingNavigation navigation;
     std::uint8_t soundSetting = 1;

@@ -8,28 +8,7 @@
 #include <string>
 
 #include "tests/page/ReaderPage.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/CountingNew.h"
 
 namespace velmora {
 namespace {
@@ -74,18 +53,18 @@ class LayoutAllocation : public ::testing::Test {
 };
 
 TEST_F(LayoutAllocation, LayoutPassAllocatesNothing) {
-    const long before = allocations.load();
+    const long before = testsupport::allocationCount();
     page.repaint();
     page.scroller.onVerticalScroll(kScrollLineDown);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationCount() - before, 0);
     EXPECT_GT(page.platform.paintCount(), 3);
 }
 
 TEST_F(LayoutAllocation, RebuildAllocatesNothing) {
-    const long before = allocations.load();
+    const long before = testsupport::allocationCount();
     page.layout.markPageDirty();
     page.repaint();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationCount() - before, 0);
     EXPECT_EQ(page.controls.buttonCount(), 2);
     EXPECT_TRUE(page.platform.messageBoxes().empty());
 }

@@ -7,37 +7,7 @@
 
 #include "platform/RecordingEvents.h"
 #include "platform/headless/HeadlessPlatform.h"
-
-namespace {
-long allocationCount = 0;  // only this test file reads it
-
-void* countedAllocation(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return countedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAllocation(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/CountingNew.h"
 
 namespace velmora {
 namespace {
@@ -140,19 +110,19 @@ TEST(HeadlessAllocationTest, AWarmedUpPageTurnAllocatesNothingWithRecordingOff) 
     PageTurn turn(platform);
     turn.run();  // warm-up: the first controls take their slots
 
-    long before = allocationCount;
+    long before = testsupport::allocationCount();
     for (int i = 0; i < 3; ++i) {
         turn.run();
     }
-    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(testsupport::allocationCount() - before, 0);
     EXPECT_EQ(platform.paintCount(), 5);
     EXPECT_EQ(platform.liveBitmapCount(), 0);
 }
 
 TEST(HeadlessAllocationTest, TheCounterSeesAllocations) {
-    long before = allocationCount;
+    long before = testsupport::allocationCount();
     HeadlessPlatform platform;  // reserves its lists
-    EXPECT_GT(allocationCount - before, 0);
+    EXPECT_GT(testsupport::allocationCount() - before, 0);
 }
 
 }  // namespace

@@ -122,6 +122,23 @@ TEST(ParagraphText, EmptyTextIsNotNoText) {
     }
 }
 
+// Words are copied eight bytes at a time: lengths around the chunk size, and a last word that
+// ends right at the end of its pool, must come out whole.
+TEST(ParagraphText, WordsOfEveryLengthNearTheChunkSizeComeOutWhole) {
+    std::vector<std::string> words;
+    std::string expected;
+    for (int length = 1; length <= 25; ++length) {
+        words.push_back(
+            std::string(static_cast<std::size_t>(length), static_cast<char>('a' + length)));
+        expected += words.back() + " ";
+    }
+    HandMadeBook hand(words);
+    Reader reader(hand.book);
+    reader.text.assembleParagraph(2);
+    EXPECT_EQ(reader.text.text(), expected);
+    EXPECT_TRUE(reader.platform.messageTexts().empty());
+}
+
 TEST(ParagraphText, TheLimitIs1822Characters) {
     const struct {
         const char* name;
