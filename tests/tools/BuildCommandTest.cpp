@@ -36,7 +36,7 @@ TEST(BuildCommand, GoodSourceWritesTablesAndResourcesAndASummary) {
         runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              "velmora build: 1 paragraphs with text, 4 words, 1 blocks, 0 pictures, 0 sounds\n");
+              "velmora build: 1 paragraph with text, 4 words, 1 block, 0 pictures, 0 sounds\n");
     EXPECT_EQ(run.err, "");
     EXPECT_NE(readFile(out / "BookTables.cpp").find("const Book& compiledInBook()"),
               std::string::npos);

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "tools/compiler/BookCompiler.h"
 #include "tools/velmora/Commands.h"
@@ -31,6 +32,11 @@ BookCounts countBook(const Book& book) {
     return counts;
 }
 
+// "1 block", "2 blocks".
+std::string counted(long count, const char* thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 void reportAndFail(const std::vector<Diagnostic>& diagnostics) {
     for (const Diagnostic& diagnostic : diagnostics) {
         std::cerr << diagnostic.toString() << "\n";
@@ -49,9 +55,10 @@ void runBuild(const BuildOptions& options) {
     }
     const Book& book = result.book->book();
     const BookCounts counts = countBook(book);
-    std::cout << "velmora build: " << counts.paragraphsWithText << " paragraphs with text, "
-              << counts.words << " words, " << book.blockCount << " blocks, " << book.pictureCount
-              << " pictures, " << book.soundCount << " sounds\n";
+    std::cout << "velmora build: " << counted(counts.paragraphsWithText, "paragraph")
+              << " with text, " << counted(counts.words, "word") << ", "
+              << counted(book.blockCount, "block") << ", " << counted(book.pictureCount, "picture")
+              << ", " << counted(book.soundCount, "sound") << "\n";
 }
 
 }  // namespace
