@@ -44,7 +44,7 @@ class BenchPage : public WindowEvents, public PageBuilder {
         platform.addBitmap(1200, 160, 120);
         platform.addBitmap(1201, 48, 32);
         platform.setEventHandler(this);
-        platform.createMainWindow(MainWindowSpec{});
+        platform.createMainWindow(MainWindowSettings{});
         metrics_.creationClientRect = platform.clientRect();
         platform.setRecording(false);
         platform.showMainWindow();  // builds the page and places its controls

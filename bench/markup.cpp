@@ -8,12 +8,9 @@
 #include <new>
 #include <string>
 
-#include "markup/MarkupEngine.h"
-#include "platform/IgnoredWindowEvents.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "story/ParagraphText.h"
 #include "tests/support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/harness/HeadlessPage.h"
 
 namespace velmora {
 namespace {
@@ -79,33 +76,14 @@ std::string busyParagraph() {
     return text;
 }
 
-struct BenchPage {
-    explicit BenchPage(const CompiledBook& book) : story(book.book()) {
+struct BenchPage : HeadlessPage {
+    explicit BenchPage(const CompiledBook& book) : HeadlessPage(book.book()) {
         platform.addBitmap(1701, 40, 30);
         platform.addBitmap(1702, 40, 30);
         platform.setRecording(false);
         story.restartPoint(1).reached = 1;
         engine.seedRandom(1);
     }
-    void rebuild() {
-        controls.destroyPageControls();
-        navigation.clearTargets();
-        items.clear();
-        paragraph.assembleParagraph(2);
-        engine.runMarkup(paragraph.text());
-    }
-
-    StoryDatabase story;
-    HeadlessPlatform platform;
-    ParagraphText paragraph{story, platform};
-    PageItemList items{story, platform};
-    PageMetrics metrics;
-    IgnoredWindowEvents window;
-    PageControls controls{story, platform, items, metrics, window};
-    RecordingNavigation navigation;
-    std::uint8_t soundSetting = 1;
-    SoundPlayback sound{story, platform, soundSetting};
-    MarkupEngine engine{story, platform, items, controls, navigation, sound};
 };
 
 void buildBusyPage(benchmark::State& state) {
@@ -116,11 +94,11 @@ void buildBusyPage(benchmark::State& state) {
         return;
     }
     BenchPage page(*result.book);
-    page.rebuild();  // warm-up: the platform's control slots come into being
-    page.rebuild();
+    page.rebuild(kStoryStartPage);  // warm-up: the platform's control slots come into being
+    page.rebuild(kStoryStartPage);
     const long before = testsupport::allocationCount();
     for (auto _ : state) {
-        page.rebuild();
+        page.rebuild(kStoryStartPage);
         benchmark::DoNotOptimize(page.items.count());
     }
     state.counters["allocs/iter"] =

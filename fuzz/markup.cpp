@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "markup/MarkupEngine.h"
-#include "platform/IgnoredWindowEvents.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/harness/HeadlessPage.h"
 
 namespace velmora {
 namespace {
@@ -56,25 +54,14 @@ const CompiledBook& fixtureBook() {
 }
 
 // A fresh page for every input, so that no input depends on the ones before it.
-struct FuzzPage {
-    explicit FuzzPage(const CompiledBook& book) : story(book.book()) {
+struct FuzzPage : HeadlessPage {
+    explicit FuzzPage(const CompiledBook& book) : HeadlessPage(book.book()) {
         platform.addBitmap(1100, 30, 20);
         platform.addBitmap(1701, 40, 30);
         story.restartPoint(1).reached = 1;
         story.setVariableValue(1, 4);
         engine.seedRandom(7);
     }
-
-    StoryDatabase story;
-    HeadlessPlatform platform;
-    PageItemList items{story, platform};
-    PageMetrics metrics;
-    IgnoredWindowEvents window;
-    PageControls controls{story, platform, items, metrics, window};
-    RecordingNavigation navigation;
-    std::uint8_t soundSetting = 1;
-    SoundPlayback sound{story, platform, soundSetting};
-    MarkupEngine engine{story, platform, items, controls, navigation, sound};
 };
 
 }  // namespace

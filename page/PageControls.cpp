@@ -49,15 +49,15 @@ int PageControls::addAnswerBox(int maximumCharacters) {
     record.x = provisionalX();
     record.y = static_cast<std::int16_t>(provisionalY());
 
-    ControlSpec spec;
-    spec.kind = ControlKind::AnswerBox;
-    spec.commandId = kAnswerBoxIdBase + n;
-    spec.x = record.x;
-    spec.y = record.y;
-    spec.width = width;
-    spec.height = height;
-    spec.visible = false;  // hidden until the layout places it
-    const ControlHandle handle = platform_.createControl(spec);
+    ControlSettings settings;
+    settings.kind = ControlKind::AnswerBox;
+    settings.commandId = kAnswerBoxIdBase + n;
+    settings.x = record.x;
+    settings.y = record.y;
+    settings.width = width;
+    settings.height = height;
+    settings.visible = false;  // hidden until the layout places it
+    const ControlHandle handle = platform_.createControl(settings);
     metrics_.lineTop += height + 1;
 
     answerBoxHandles_[n] = handle;
@@ -122,22 +122,22 @@ void PageControls::addButton(const char* label, int commandId) {
 }
 
 ControlHandle PageControls::createButtonControl(const ButtonRecord& record, int commandId) {
-    ControlSpec spec;
-    spec.commandId = commandId;
-    spec.x = record.x;
-    spec.y = record.y;
-    spec.width = record.width;
-    spec.height = record.height;
-    spec.visible = false;  // hidden until the layout places it
+    ControlSettings settings;
+    settings.commandId = commandId;
+    settings.x = record.x;
+    settings.y = record.y;
+    settings.width = record.width;
+    settings.height = record.height;
+    settings.visible = false;  // hidden until the layout places it
     if (commandId < kWordButtonIdBase) {
-        spec.kind = ControlKind::PushButton;
-        spec.text = record.label;
-        spec.defaultButton = true;
+        settings.kind = ControlKind::PushButton;
+        settings.text = record.label;
+        settings.defaultButton = true;
     } else {
-        spec.kind = ControlKind::OwnerDrawnButton;
-        spec.border = true;
+        settings.kind = ControlKind::OwnerDrawnButton;
+        settings.border = true;
     }
-    return platform_.createControl(spec);
+    return platform_.createControl(settings);
 }
 
 // A button that cannot be created leaves the reader unusable, so it closes.
@@ -170,16 +170,16 @@ int PageControls::addPictureButton(int picture) {
     record.x = provisionalX();
     record.y = static_cast<std::int16_t>(provisionalY());
 
-    ControlSpec spec;
-    spec.kind = ControlKind::OwnerDrawnButton;
-    spec.commandId = kWordButtonIdBase + n;
-    spec.x = record.x;
-    spec.y = record.y;
-    spec.width = record.width;
-    spec.height = record.height;
-    spec.border = false;
-    spec.visible = true;
-    buttonHandles_[n] = platform_.createControl(spec);
+    ControlSettings settings;
+    settings.kind = ControlKind::OwnerDrawnButton;
+    settings.commandId = kWordButtonIdBase + n;
+    settings.x = record.x;
+    settings.y = record.y;
+    settings.width = record.width;
+    settings.height = record.height;
+    settings.border = false;
+    settings.visible = true;
+    buttonHandles_[n] = platform_.createControl(settings);
     buttonHandles_[n + 1] = 0;
     metrics_.lineTop += record.height + 1;
 

@@ -111,7 +111,7 @@ enum class ControlKind {
     BitmapButton,      // push button showing an image set by setButtonImage
 };
 
-struct ControlSpec {
+struct ControlSettings {
     ControlKind kind = ControlKind::PushButton;
     int commandId = 0;
     int x = 0;
@@ -168,7 +168,7 @@ struct MenuItem {
     const char* text = "";
 };
 
-struct MainWindowSpec {
+struct MainWindowSettings {
     const char* className = "";
     const char* caption = "";
     int x = 0;
@@ -213,7 +213,7 @@ class Platform {
     // --- window -------------------------------------------------------------------------
     virtual void setEventHandler(WindowEvents* events) = 0;
     // Creates the main window; onCreate runs inside the call. Returns false on failure.
-    virtual bool createMainWindow(const MainWindowSpec& spec) = 0;
+    virtual bool createMainWindow(const MainWindowSettings& settings) = 0;
     // Shows the main window and paints it at once.
     virtual void showMainWindow() = 0;
     // Runs the message loop until quit; returns the exit code given to quit.
@@ -240,7 +240,7 @@ class Platform {
 
     // --- controls (children of the main window) ------------------------------------------
     // Returns 0 when the control could not be created; lastErrorCode then says why.
-    virtual ControlHandle createControl(const ControlSpec& spec) = 0;
+    virtual ControlHandle createControl(const ControlSettings& settings) = 0;
     virtual void destroyControl(ControlHandle control) = 0;
     // Moves and sizes a control; `redraw` false leaves the repainting to the caller.
     virtual void moveControl(ControlHandle control, Rect place, bool redraw) = 0;

@@ -165,10 +165,10 @@ void HeadlessPlatform::resize(int width, int height) {
 bool HeadlessPlatform::click(int commandId) {
     ControlRecord* control = findLiveById(commandId);
     if (control == nullptr || !control->visible || !control->enabled ||
-        !isButton(control->spec.kind)) {
+        !isButton(control->settings.kind)) {
         return false;
     }
-    if (control->spec.kind == ControlKind::CheckBox) {
+    if (control->settings.kind == ControlKind::CheckBox) {
         control->checked = !control->checked;
     }
     // The handler may create and destroy controls: `control` is not used past this point.
@@ -180,7 +180,7 @@ bool HeadlessPlatform::click(int commandId) {
 
 void HeadlessPlatform::type(int commandId, std::string_view text) {
     ControlRecord* control = findLiveById(commandId);
-    if (control == nullptr || control->spec.kind != ControlKind::AnswerBox) {
+    if (control == nullptr || control->settings.kind != ControlKind::AnswerBox) {
         return;
     }
     if (control->textLimit > 0 && text.size() > static_cast<std::size_t>(control->textLimit)) {
@@ -284,33 +284,33 @@ void HeadlessPlatform::setEventHandler(WindowEvents* events) {
     events_ = events;
 }
 
-void HeadlessPlatform::copyWindowSpec(const MainWindowSpec& spec) {
-    className_ = spec.className != nullptr ? spec.className : "";
-    createdCaption_ = spec.caption != nullptr ? spec.caption : "";
-    menuTitle_ = spec.menuTitle != nullptr ? spec.menuTitle : "";
+void HeadlessPlatform::copyWindowSettings(const MainWindowSettings& settings) {
+    className_ = settings.className != nullptr ? settings.className : "";
+    createdCaption_ = settings.caption != nullptr ? settings.caption : "";
+    menuTitle_ = settings.menuTitle != nullptr ? settings.menuTitle : "";
     menuTexts_.clear();
-    for (int i = 0; spec.menuItems != nullptr && i < spec.menuItemCount; ++i) {
-        const char* text = spec.menuItems[i].text;
+    for (int i = 0; settings.menuItems != nullptr && i < settings.menuItemCount; ++i) {
+        const char* text = settings.menuItems[i].text;
         menuTexts_.emplace_back(text != nullptr ? text : "");
     }
     // The item pointers are taken only once every text is in place.
     menu_.clear();
     for (std::size_t i = 0; i < menuTexts_.size(); ++i) {
-        menu_.push_back(MenuItem{spec.menuItems[i].commandId, menuTexts_[i].c_str()});
+        menu_.push_back(MenuItem{settings.menuItems[i].commandId, menuTexts_[i].c_str()});
     }
-    windowSpec_ = spec;
-    windowSpec_.className = className_.c_str();
-    windowSpec_.caption = createdCaption_.c_str();
-    windowSpec_.menuTitle = menuTitle_.c_str();
-    windowSpec_.menuItems = menu_.empty() ? nullptr : menu_.data();
-    windowSpec_.menuItemCount = static_cast<int>(menu_.size());
+    windowSettings_ = settings;
+    windowSettings_.className = className_.c_str();
+    windowSettings_.caption = createdCaption_.c_str();
+    windowSettings_.menuTitle = menuTitle_.c_str();
+    windowSettings_.menuItems = menu_.empty() ? nullptr : menu_.data();
+    windowSettings_.menuItemCount = static_cast<int>(menu_.size());
 }
 
-bool HeadlessPlatform::createMainWindow(const MainWindowSpec& spec) {
+bool HeadlessPlatform::createMainWindow(const MainWindowSettings& settings) {
     if (windowExists_) {
         return false;  // the reader has one window
     }
-    copyWindowSpec(spec);
+    copyWindowSettings(settings);
     caption_ = createdCaption_;
     windowExists_ = true;
     invalid_ = false;
@@ -370,10 +370,10 @@ void HeadlessPlatform::drawOwnerDrawnControls() {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ControlRecord& control = controls_[i];
         if (control.destroyed || !control.visible ||
-            control.spec.kind != ControlKind::OwnerDrawnButton) {
+            control.settings.kind != ControlKind::OwnerDrawnButton) {
             continue;
         }
-        int commandId = control.spec.commandId;
+        int commandId = control.settings.commandId;
         Rect rect{0, 0, control.place.width(), control.place.height()};
         itemSurface_.reset(commandId);
         events_->onDrawItem(commandId, itemSurface_, rect);
@@ -491,7 +491,7 @@ ControlRecord* HeadlessPlatform::findLive(ControlHandle handle) {
 
 ControlRecord* HeadlessPlatform::findLiveById(int commandId) {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-        if (!it->destroyed && it->spec.commandId == commandId) {
+        if (!it->destroyed && it->settings.commandId == commandId) {
             return &*it;
         }
     }
@@ -509,7 +509,7 @@ ControlRecord& HeadlessPlatform::newControlSlot() {
     return controls_.emplace_back();
 }
 
-ControlHandle HeadlessPlatform::createControl(const ControlSpec& spec) {
+ControlHandle HeadlessPlatform::createControl(const ControlSettings& settings) {
     if (failingControls_ > 0) {
         --failingControls_;
         lastError_ = failureCode_;
@@ -517,15 +517,16 @@ ControlHandle HeadlessPlatform::createControl(const ControlSpec& spec) {
     }
     ControlRecord& control = newControlSlot();
     control.handle = nextControlHandle_++;
-    control.spec = spec;
-    control.spec.text = "";
-    if (spec.kind == ControlKind::AnswerBox || spec.text == nullptr) {
+    control.settings = settings;
+    control.settings.text = "";
+    if (settings.kind == ControlKind::AnswerBox || settings.text == nullptr) {
         control.text.clear();
     } else {
-        control.text.assign(spec.text);
+        control.text.assign(settings.text);
     }
-    control.place = Rect{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height};
-    control.visible = spec.visible;
+    control.place =
+        Rect{settings.x, settings.y, settings.x + settings.width, settings.y + settings.height};
+    control.visible = settings.visible;
     control.enabled = true;
     control.checked = false;
     control.destroyed = false;

@@ -52,9 +52,9 @@ struct DrawRecord {
 
 struct ControlRecord {
     ControlHandle handle = 0;
-    ControlSpec spec;  // as created; spec.text is "" (the label is copied into `text`)
-    std::string text;  // label of buttons, typed text of answer boxes
-    Rect place;        // current place (left, top, right, bottom)
+    ControlSettings settings;  // as created; settings.text is "" (the label is copied into `text`)
+    std::string text;          // label of buttons, typed text of answer boxes
+    Rect place;                // current place (left, top, right, bottom)
     bool visible = false;
     bool enabled = true;
     bool checked = false;
@@ -165,7 +165,7 @@ class HeadlessPlatform final : public Platform {
     bool timerSet(int timerId) const;
     int timerInterval(int timerId) const;
     std::string caption() const { return caption_; }
-    const MainWindowSpec& mainWindowSpec() const { return windowSpec_; }
+    const MainWindowSettings& mainWindowSettings() const { return windowSettings_; }
     std::vector<std::string> menuItems() const;
     bool windowExists() const { return windowExists_; }
     int exitCode() const { return exitCode_; }
@@ -175,7 +175,7 @@ class HeadlessPlatform final : public Platform {
 
     // --- Platform -----------------------------------------------------------------------
     void setEventHandler(WindowEvents* events) override;
-    bool createMainWindow(const MainWindowSpec& spec) override;
+    bool createMainWindow(const MainWindowSettings& settings) override;
     void showMainWindow() override;
     int runMessageLoop() override;
     Rect clientRect() override;
@@ -188,7 +188,7 @@ class HeadlessPlatform final : public Platform {
     void setScrollInfo(unsigned fields, const ScrollInfo& info, bool redraw) override;
     ScrollInfo scrollInfo() override;
     void scrollClientArea(int dy, Rect clip) override;
-    ControlHandle createControl(const ControlSpec& spec) override;
+    ControlHandle createControl(const ControlSettings& settings) override;
     void destroyControl(ControlHandle control) override;
     void moveControl(ControlHandle control, Rect place, bool redraw) override;
     void showControl(ControlHandle control, bool visible) override;
@@ -273,7 +273,7 @@ class HeadlessPlatform final : public Platform {
     void destroyMainWindow();
     void drawOwnerDrawnControls();
     void sendScroll(int requestCode);
-    void copyWindowSpec(const MainWindowSpec& spec);
+    void copyWindowSettings(const MainWindowSettings& settings);
 
     WindowEvents* events_ = nullptr;
     RecordingSurface paintSurface_{*this, true};
@@ -314,7 +314,7 @@ class HeadlessPlatform final : public Platform {
     ScrollInfo scroll_;
     int scrolledBy_ = 0;
     std::string caption_;
-    MainWindowSpec windowSpec_;
+    MainWindowSettings windowSettings_;
     bool windowExists_ = false;
     int exitCode_ = 0;
     bool quitPosted_ = false;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "MarkupFixture.h"
-#include "story/ParagraphText.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora::test {
@@ -63,16 +62,12 @@ const Book& inlineBook() {
 }
 
 // Everything a page build of the inline book needs.
-class BookPage {
+class BookPage : public HeadlessPage {
   public:
+    BookPage() : HeadlessPage(inlineBook()) {}
+
     // Rebuilds page `pageIndex` as the reader's rebuild does.
-    void show(int pageIndex) {
-        controls.destroyPageControls();
-        navigation.clearTargets();
-        items.clear();
-        paragraph.assembleParagraph(pageIndex);
-        engine.runMarkup(paragraph.text());
-    }
+    void show(int pageIndex) { rebuild(pageIndex); }
 
     std::string describeItems() const {
         std::string out;
@@ -84,18 +79,6 @@ class BookPage {
         }
         return out;
     }
-
-    StoryDatabase story{inlineBook()};
-    HeadlessPlatform platform;
-    ParagraphText paragraph{story, platform};
-    PageItemList items{story, platform};
-    PageMetrics metrics;
-    IgnoredWindowEvents window;
-    PageControls controls{story, platform, items, metrics, window};
-    RecordingNavigation navigation;
-    std::uint8_t soundSetting = 1;
-    SoundPlayback sound{story, platform, soundSetting};
-    MarkupEngine engine{story, platform, items, controls, navigation, sound};
 };
 
 struct PageCase {

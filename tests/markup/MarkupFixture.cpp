@@ -34,19 +34,11 @@ TestBook::TestBook() {
     book.restarts = restarts.data();
 }
 
-MarkupPage::MarkupPage() {
+MarkupPage::MarkupPage() : HeadlessPage(book) {
     for (int i = 0; i < TestBook::kPictureCount; ++i) {
         platform.addBitmap(1700 + i, 20 + i, 10 + i);
     }
-    metrics.creationClientRect = platform.clientRect();
     engine.seedRandom(1);
-}
-
-void MarkupPage::build(const char* text) {
-    controls.destroyPageControls();
-    navigation.clearTargets();
-    items.clear();
-    engine.runMarkup(text);
 }
 
 namespace {

@@ -9,14 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "markup/MarkupEngine.h"
 #include "markup/Navigation.h"
-#include "page/PageControls.h"
-#include "page/PageItems.h"
-#include "platform/IgnoredWindowEvents.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "shell/SoundPlayback.h"
-#include "story/StoryDatabase.h"
+#include "tools/harness/HeadlessPage.h"
 
 namespace velmora {
 
@@ -45,12 +39,13 @@ struct TestBook {
     Book book;
 };
 
-class MarkupPage {
+// The book is a base so that it is complete before the page's story database reads it.
+class MarkupPage : private TestBook, public HeadlessPage {
   public:
     MarkupPage();
 
     // Rebuilds the page from a markup text as the reader's rebuild does.
-    void build(const char* text);
+    void build(const char* text) { rebuildFromText(text); }
     // Loads one command (letter first) into the command text.
     void setCommand(const char* command) { engine.state().setCommand(command); }
 
@@ -59,18 +54,6 @@ class MarkupPage {
     std::string describeItems() const;
     std::vector<std::string> messages() const;
     std::vector<std::string> sounds() const;
-
-    TestBook tiny;
-    StoryDatabase story{tiny.book};
-    HeadlessPlatform platform;
-    PageItemList items{story, platform};
-    PageMetrics metrics;
-    IgnoredWindowEvents window;
-    PageControls controls{story, platform, items, metrics, window};
-    RecordingNavigation navigation;
-    std::uint8_t soundSetting = 1;
-    SoundPlayback sound{story, platform, soundSetting};
-    MarkupEngine engine{story, platform, items, controls, navigation, sound};
 };
 
 }  // namespace velmora::test

@@ -11,8 +11,8 @@ class ForwardingPlatform : public Platform {
     explicit ForwardingPlatform(HeadlessPlatform& inner) : inner_(inner) {}
 
     void setEventHandler(WindowEvents* events) override { inner_.setEventHandler(events); }
-    bool createMainWindow(const MainWindowSpec& spec) override {
-        return inner_.createMainWindow(spec);
+    bool createMainWindow(const MainWindowSettings& settings) override {
+        return inner_.createMainWindow(settings);
     }
     void showMainWindow() override { inner_.showMainWindow(); }
     int runMessageLoop() override { return inner_.runMessageLoop(); }
@@ -30,8 +30,8 @@ class ForwardingPlatform : public Platform {
     }
     ScrollInfo scrollInfo() override { return inner_.scrollInfo(); }
     void scrollClientArea(int dy, Rect clip) override { inner_.scrollClientArea(dy, clip); }
-    ControlHandle createControl(const ControlSpec& spec) override {
-        return inner_.createControl(spec);
+    ControlHandle createControl(const ControlSettings& settings) override {
+        return inner_.createControl(settings);
     }
     void destroyControl(ControlHandle control) override { inner_.destroyControl(control); }
     void moveControl(ControlHandle control, Rect place, bool redraw) override {

@@ -25,7 +25,7 @@ class PageControlsTest : public ::testing::Test {
   protected:
     PageControlsTest() {
         headless.setEventHandler(&window);
-        headless.createMainWindow(MainWindowSpec{});
+        headless.createMainWindow(MainWindowSettings{});
         metrics.creationClientRect = Rect{0, 0, 414, 552};
         metrics.boldFont = headless.createFont(21, 700);
         metrics.normalFont = headless.createFont(21, 300);
@@ -81,7 +81,7 @@ TEST_F(PageControlsTest, AnswerBoxStartsHiddenAtItsProvisionalPlaceWithLimitAndF
     EXPECT_EQ(controls.addAnswerBox(4), 4001);
 
     const ControlRecord& first = created(4000);
-    EXPECT_EQ(first.spec.kind, ControlKind::AnswerBox);
+    EXPECT_EQ(first.settings.kind, ControlKind::AnswerBox);
     EXPECT_FALSE(first.visible);
     EXPECT_EQ(first.place, (Rect{3, 15, 3 + 142, 15 + 24}));
     EXPECT_EQ(first.textLimit, 10);
@@ -145,12 +145,12 @@ TEST_F(PageControlsTest, PlainPushButtonShowsItsLabelAndWordButtonIsOwnerDrawn) 
     EXPECT_EQ(controls.addWordButton("north"), 5001);
 
     const ControlRecord& push = created(513);
-    EXPECT_EQ(push.spec.kind, ControlKind::PushButton);
-    EXPECT_TRUE(push.spec.defaultButton);
+    EXPECT_EQ(push.settings.kind, ControlKind::PushButton);
+    EXPECT_TRUE(push.settings.defaultButton);
     EXPECT_EQ(push.text, "INSTRUCTIONS");
     const ControlRecord& word = created(5001);
-    EXPECT_EQ(word.spec.kind, ControlKind::OwnerDrawnButton);
-    EXPECT_TRUE(word.spec.border);
+    EXPECT_EQ(word.settings.kind, ControlKind::OwnerDrawnButton);
+    EXPECT_TRUE(word.settings.border);
     EXPECT_EQ(word.text, "");
     // Provisional places one below the other: 0, then 29 + 1.
     EXPECT_EQ(push.place.top, 0);
@@ -183,8 +183,8 @@ TEST_F(PageControlsTest, PictureButtonTakesItsBitmapSizeAndStaysVisible) {
     EXPECT_NE(record.bitmap, 0);
     EXPECT_EQ(record.picture, pagetest::kCoverPicture);
     const ControlRecord& button = created(5000);
-    EXPECT_EQ(button.spec.kind, ControlKind::OwnerDrawnButton);
-    EXPECT_FALSE(button.spec.border);
+    EXPECT_EQ(button.settings.kind, ControlKind::OwnerDrawnButton);
+    EXPECT_FALSE(button.settings.border);
     EXPECT_TRUE(button.visible);
     EXPECT_EQ(metrics.lineTop, 31);
     EXPECT_EQ(headless.liveBitmapCount(), 1);
@@ -362,7 +362,7 @@ TEST_F(PageControlsTest, DestroyRemovesControlsAndBitmaps) {
     EXPECT_EQ(controls.buttonCount(), 0);
     EXPECT_EQ(headless.liveBitmapCount(), 0);
     for (const ControlRecord& control : headless.controls()) {
-        EXPECT_TRUE(control.destroyed) << control.spec.commandId;
+        EXPECT_TRUE(control.destroyed) << control.settings.commandId;
     }
 }
 
@@ -387,10 +387,10 @@ TEST_F(PageControlsTest, HundredthControlOfAKindIsRefused) {
 
 TEST_F(PageControlsTest, AdoptedControlTakesTheNextSlot) {
     controls.addWordButton("first");
-    ControlSpec spec;
-    spec.kind = ControlKind::CheckBox;
-    spec.commandId = 518;
-    const ControlHandle box = headless.createControl(spec);
+    ControlSettings settings;
+    settings.kind = ControlKind::CheckBox;
+    settings.commandId = 518;
+    const ControlHandle box = headless.createControl(settings);
     ButtonRecord record;
     record.width = 98;
     record.height = 20;

@@ -48,7 +48,7 @@ class ReaderPage : public WindowEvents {
     explicit ReaderPage(int clientWidth = 414, int clientHeight = 552) {
         platform.setClientSize(clientWidth, clientHeight);
         platform.setEventHandler(this);
-        platform.createMainWindow(MainWindowSpec{});
+        platform.createMainWindow(MainWindowSettings{});
         metrics.creationClientRect = platform.clientRect();
     }
 

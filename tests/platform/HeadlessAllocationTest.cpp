@@ -24,7 +24,7 @@ class PageTurn {
             platform_.destroyControl(handle);
         }
         for (int i = 0; i < kControls; ++i) {
-            handles_[i] = platform_.createControl(spec(i));
+            handles_[i] = platform_.createControl(settings(i));
             platform_.moveControl(handles_[i], Rect{i * 10, 40, i * 10 + 60, 64}, false);
             platform_.showControl(handles_[i], true);
         }
@@ -44,15 +44,15 @@ class PageTurn {
   private:
     static constexpr int kControls = 10;
 
-    static ControlSpec spec(int i) {
-        ControlSpec spec;
-        spec.kind = i == 0 ? ControlKind::AnswerBox : ControlKind::OwnerDrawnButton;
-        spec.commandId = i == 0 ? 4000 : 5000 + i;
-        spec.width = 60;
-        spec.height = 24;
-        spec.text = "a label longer than any short-string buffer";
-        spec.visible = false;
-        return spec;
+    static ControlSettings settings(int i) {
+        ControlSettings settings;
+        settings.kind = i == 0 ? ControlKind::AnswerBox : ControlKind::OwnerDrawnButton;
+        settings.commandId = i == 0 ? 4000 : 5000 + i;
+        settings.width = 60;
+        settings.height = 24;
+        settings.text = "a label longer than any short-string buffer";
+        settings.visible = false;
+        return settings;
     }
 
     HeadlessPlatform& platform_;
@@ -104,7 +104,7 @@ TEST(HeadlessAllocationTest, AWarmedUpPageTurnAllocatesNothingWithRecordingOff) 
     QuietPainter painter(platform);
     platform.setEventHandler(&painter);
     platform.addBitmap(1701, 120, 80);
-    platform.createMainWindow(MainWindowSpec{});
+    platform.createMainWindow(MainWindowSettings{});
     platform.showMainWindow();
     platform.setRecording(false);
     PageTurn turn(platform);

@@ -22,22 +22,22 @@ class HeadlessPlatformTest : public ::testing::Test {
     HeadlessPlatformTest() { platform.setEventHandler(&events); }
 
     void openWindow() {
-        platform.createMainWindow(MainWindowSpec{});
+        platform.createMainWindow(MainWindowSettings{});
         platform.showMainWindow();
         events.log.clear();
     }
 
     ControlHandle create(ControlKind kind, int commandId, const char* text = "",
                          Rect place = Rect{0, 0, 40, 20}) {
-        ControlSpec spec;
-        spec.kind = kind;
-        spec.commandId = commandId;
-        spec.x = place.left;
-        spec.y = place.top;
-        spec.width = place.width();
-        spec.height = place.height();
-        spec.text = text;
-        return platform.createControl(spec);
+        ControlSettings settings;
+        settings.kind = kind;
+        settings.commandId = commandId;
+        settings.x = place.left;
+        settings.y = place.top;
+        settings.width = place.width();
+        settings.height = place.height();
+        settings.text = text;
+        return platform.createControl(settings);
     }
 
     HeadlessPlatform platform;
@@ -99,7 +99,7 @@ TEST_F(HeadlessPlatformTest, SelectFontReturnsThePreviousFontAndTextRecordsTheSe
         EXPECT_EQ(surface.selectFont(kDefaultFont), light);
         platform.endPaint();
     };
-    platform.createMainWindow(MainWindowSpec{});
+    platform.createMainWindow(MainWindowSettings{});
     platform.showMainWindow();
 
     const std::vector<DrawRecord>& drawn = platform.drawn();
@@ -381,7 +381,7 @@ TEST_F(HeadlessPlatformTest, ARepaintAskedForInsideAPaintRunsOnceAfterIt) {
             events.log.push_back("first paint ends");
         }
     };
-    platform.createMainWindow(MainWindowSpec{});
+    platform.createMainWindow(MainWindowSettings{});
     platform.showMainWindow();
     EXPECT_THAT(events.log,
                 ElementsAre("create", "size 414x552", "paint", "first paint ends", "paint"));
@@ -396,7 +396,7 @@ TEST_F(HeadlessPlatformTest, APaintThatAlwaysAsksForMoreStopsAfterTheLastPass) {
         platform.invalidateAll();
         platform.updateNow();
     };
-    platform.createMainWindow(MainWindowSpec{});
+    platform.createMainWindow(MainWindowSettings{});
     platform.showMainWindow();
     EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "paint"),
               HeadlessPlatform::kMaxPaintPasses);
@@ -407,7 +407,7 @@ TEST_F(HeadlessPlatformTest, OwnerDrawnButtonsAreDrawnAfterTheWindowPaint) {
         platform.beginPaint().drawText("page", 4, Rect{0, 0, 28, 20}, 0);
         platform.endPaint();
     };
-    platform.createMainWindow(MainWindowSpec{});
+    platform.createMainWindow(MainWindowSettings{});
     create(ControlKind::OwnerDrawnButton, 5000, "", Rect{5, 5, 65, 29});
     ControlHandle hidden = create(ControlKind::OwnerDrawnButton, 5001);
     create(ControlKind::PushButton, 100);
@@ -463,7 +463,7 @@ TEST_F(HeadlessPlatformTest, BitmapsAreLoadedByResourceAndCountedUntilReleased) 
         platform.beginPaint().drawBitmap(second, 3, 4, 69, 25);
         platform.endPaint();
     };
-    platform.createMainWindow(MainWindowSpec{});
+    platform.createMainWindow(MainWindowSettings{});
     platform.showMainWindow();
     ASSERT_EQ(platform.drawn().size(), 1u);
     EXPECT_EQ(platform.drawn()[0].kind, DrawRecord::Kind::Bitmap);
@@ -485,27 +485,27 @@ TEST_F(HeadlessPlatformTest, FontsAreCountedUntilDestroyed) {
     EXPECT_EQ(platform.liveFontCount(), 0);
 }
 
-TEST_F(HeadlessPlatformTest, TheWindowKeepsItsOwnCopyOfTheSpec) {
+TEST_F(HeadlessPlatformTest, TheWindowKeepsItsOwnCopyOfItsSettings) {
     std::string className = "VRX4korvale";
     std::string caption = "The Keeper";
     std::string itemText = "About";
     MenuItem items[] = {{300, itemText.c_str()}, {301, "Exit"}};
-    MainWindowSpec spec;
-    spec.className = className.c_str();
-    spec.caption = caption.c_str();
-    spec.menuTitle = "Options";
-    spec.menuItems = items;
-    spec.menuItemCount = 2;
-    spec.iconResource = 420;
-    EXPECT_TRUE(platform.createMainWindow(spec));
+    MainWindowSettings settings;
+    settings.className = className.c_str();
+    settings.caption = caption.c_str();
+    settings.menuTitle = "Options";
+    settings.menuItems = items;
+    settings.menuItemCount = 2;
+    settings.iconResource = 420;
+    EXPECT_TRUE(platform.createMainWindow(settings));
     className.assign("overwritten");
     caption.assign("overwritten");
     itemText.assign("overwritten");
 
-    EXPECT_STREQ(platform.mainWindowSpec().className, "VRX4korvale");
-    EXPECT_STREQ(platform.mainWindowSpec().menuItems[0].text, "About");
-    EXPECT_EQ(platform.mainWindowSpec().menuItems[1].commandId, 301);
-    EXPECT_EQ(platform.mainWindowSpec().iconResource, 420);
+    EXPECT_STREQ(platform.mainWindowSettings().className, "VRX4korvale");
+    EXPECT_STREQ(platform.mainWindowSettings().menuItems[0].text, "About");
+    EXPECT_EQ(platform.mainWindowSettings().menuItems[1].commandId, 301);
+    EXPECT_EQ(platform.mainWindowSettings().iconResource, 420);
     EXPECT_THAT(platform.menuItems(), ElementsAre("About", "Exit"));
     EXPECT_EQ(platform.caption(), "The Keeper");
     platform.setCaption("Chapter two");

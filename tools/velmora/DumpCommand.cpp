@@ -322,7 +322,7 @@ json controlsJson(const HeadlessPlatform& platform) {
             continue;
         }
         const Rect& r = control.place;
-        controls.push_back({{"id", control.spec.commandId},
+        controls.push_back({{"id", control.settings.commandId},
                             {"x", r.left},
                             {"y", r.top},
                             {"width", r.width()},

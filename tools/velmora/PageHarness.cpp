@@ -2,33 +2,20 @@
 
 namespace velmora {
 
-PageHarness::PageHarness(const CompiledBook& book) : story_(book.book()) {
+PageHarness::PageHarness(const CompiledBook& book) : page_(book.book(), this) {
     for (const PictureResource& picture : book.pictures()) {
-        platform_.addBitmap(picture.bitmapId, picture.width, picture.height);
+        page_.platform.addBitmap(picture.bitmapId, picture.width, picture.height);
     }
-    metrics_.creationClientRect = platform_.clientRect();
-}
-
-void PageHarness::rebuildPage(int pageIndex) {
-    controls_.destroyPageControls();
-    navigation_.clearTargets();
-    items_.clear();
-    buildPage(pageIndex);
 }
 
 void PageHarness::showPage(int pageIndex, int clientWidth, int clientHeight) {
     shownPage_ = pageIndex;
-    platform_.setClientSize(clientWidth, clientHeight);
-    platform_.setEventHandler(this);
-    platform_.createMainWindow(MainWindowSpec{});
-    metrics_.creationClientRect = platform_.clientRect();
+    page_.platform.setClientSize(clientWidth, clientHeight);
+    page_.platform.setEventHandler(this);
+    page_.platform.createMainWindow(MainWindowSettings{});
+    page_.metrics.creationClientRect = page_.platform.clientRect();
     layout_.markPageDirty();
-    platform_.showMainWindow();
-}
-
-void PageHarness::buildPage(int pageIndex) {
-    paragraph_.assembleParagraph(pageIndex);
-    engine_.runMarkup(paragraph_.text());
+    page_.platform.showMainWindow();
 }
 
 }  // namespace velmora

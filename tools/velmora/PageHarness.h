@@ -5,18 +5,11 @@
 
 #include <cstdint>
 
-#include "markup/MarkupEngine.h"
-#include "markup/Navigation.h"
-#include "page/PageControls.h"
 #include "page/PageHooks.h"
-#include "page/PageItems.h"
 #include "page/PageLayout.h"
 #include "page/Scroller.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "shell/SoundPlayback.h"
-#include "story/ParagraphText.h"
-#include "story/StoryDatabase.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/harness/HeadlessPage.h"
 
 namespace velmora {
 
@@ -32,24 +25,22 @@ class PageHarness final : public WindowEvents, public PageBuilder {
 
     // The reader's rebuild without layout: destroys the previous page's controls, clears the
     // Next and Prev targets, empties the page item list, then builds the page.
-    void rebuildPage(int pageIndex);
-    // Only the building step: assembles the paragraph of that page index and runs its markup.
-    void buildPage(int pageIndex);
+    void rebuildPage(int pageIndex) { page_.rebuild(pageIndex); }
     // The reader's way: creates a main window with a client area of that size, shows it, and
     // so rebuilds, lays out and paints the page (with the one full repaint that placing the
     // controls asks for). Call it once per harness.
     void showPage(int pageIndex, int clientWidth, int clientHeight);
 
-    StoryDatabase& story() { return story_; }
-    HeadlessPlatform& platform() { return platform_; }
-    PageItemList& items() { return items_; }
-    PageMetrics& metrics() { return metrics_; }
-    PageControls& controls() { return controls_; }
-    RecordingNavigation& navigation() { return navigation_; }
+    StoryDatabase& story() { return page_.story; }
+    HeadlessPlatform& platform() { return page_.platform; }
+    PageItemList& items() { return page_.items; }
+    PageMetrics& metrics() { return page_.metrics; }
+    PageControls& controls() { return page_.controls; }
+    RecordingNavigation& navigation() { return page_.navigation; }
     Scroller& scroller() { return scroller_; }
-    MarkupEngine& engine() { return engine_; }
+    MarkupEngine& engine() { return page_.engine; }
     // Nonzero: sounds on (the reader's setting; on by default).
-    std::uint8_t& soundSetting() { return soundSetting_; }
+    std::uint8_t& soundSetting() { return page_.soundSetting; }
 
     // The main window's events; the harness handles what a page needs and ignores the rest.
     void onCreate() override { layout_.createReaderFonts(); }
@@ -57,7 +48,7 @@ class PageHarness final : public WindowEvents, public PageBuilder {
     void onSize(int width, int height) override { scroller_.onSize(width, height); }
     void onPaint() override { layout_.paintPage(); }
     void onDrawItem(int commandId, Surface& surface, Rect rect) override {
-        controls_.drawButton(commandId, surface, rect);
+        page_.controls.drawButton(commandId, surface, rect);
     }
     void onKeyDown(Key key) override { scroller_.onKeyDown(key); }
     void onVerticalScroll(int requestCode) override { scroller_.onVerticalScroll(requestCode); }
@@ -66,27 +57,18 @@ class PageHarness final : public WindowEvents, public PageBuilder {
     bool onClose() override { return true; }
 
     // The rebuild's steps that belong to the page being shown.
-    void clearTargets() override { navigation_.clearTargets(); }
-    void buildPage() override { buildPage(shownPage_); }
+    void clearTargets() override { page_.navigation.clearTargets(); }
+    void buildPage() override { page_.build(shownPage_); }
 
   private:
     // The reader's base text size in points on a screen at least 600 pixels high.
     static constexpr float kFontPointSize = 16.0f;
 
-    StoryDatabase story_;
-    HeadlessPlatform platform_;
-    ParagraphText paragraph_{story_, platform_};
-    PageItemList items_{story_, platform_};
-    PageMetrics metrics_;
-    PageControls controls_{story_, platform_, items_, metrics_, *this};
-    RecordingNavigation navigation_;
-    std::uint8_t soundSetting_ = 1;
-    SoundPlayback sound_{story_, platform_, soundSetting_};
-    MarkupEngine engine_{story_, platform_, items_, controls_, navigation_, sound_};
+    HeadlessPage page_;
     NavigationBarHost navigationBar_;  // the bar itself is not part of a page
-    Scroller scroller_{platform_, navigationBar_};
-    PageLayout layout_{platform_, items_, controls_,      metrics_,
-                       scroller_, *this,  navigationBar_, kFontPointSize};
+    Scroller scroller_{page_.platform, navigationBar_};
+    PageLayout layout_{page_.platform, page_.items, page_.controls, page_.metrics,
+                       scroller_,      *this,       navigationBar_, kFontPointSize};
     int shownPage_ = kStoryStartPage;
 };
 
