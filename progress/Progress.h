@@ -1,0 +1,42 @@
+// Saved progress as the reader uses it: loaded once at start-up, saved once at a normal exit.
+// Between the two the file stays open and locked, which is what keeps a second copy of the
+// reader from running.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "progress/ProgressFile.h"
+#include "progress/ProgressImage.h"
+
+namespace velmora {
+
+class StoryDatabase;
+
+class Progress {
+  public:
+    // The progress file is folder / ProgressFile::kFileName.
+    explicit Progress(std::filesystem::path folder);
+
+    // Opens or creates the file and restores the story database from it. Returns the page
+    // index to start at, or std::nullopt when the file can be neither opened nor created
+    // (another reader holds it); then nothing was read. A newly created file starts at the
+    // story's start page with sound on.
+    std::optional<int> loadProgress(StoryDatabase& story);
+
+    // Stores mainPage (the main section's page, not a side page being shown), the format
+    // version and everything the story database keeps between runs into the image, writes the
+    // whole image and closes the file. Writes nothing when loadProgress did not open the file.
+    void saveProgress(const StoryDatabase& story, int mainPage);
+
+    // Nonzero: sound effects on. Saved with the image.
+    std::uint8_t& soundSetting() { return image_.soundSetting(); }
+    const ProgressImage& image() const { return image_; }
+
+  private:
+    ProgressFile file_;
+    ProgressImage image_;
+};
+
+}  // namespace velmora
