@@ -1,0 +1,114 @@
+#include "platform/qt/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+
+#include "platform/qt/KeyMapping.h"
+#include "platform/qt/PageScrollBar.h"
+#include "platform/qt/PageWidget.h"
+
+namespace velmora {
+
+MainWindow::MainWindow(const MainWindowSettings& settings)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint) {
+    setWindowTitle(QString::fromLatin1(settings.caption != nullptr ? settings.caption : ""));
+    buildMenu(settings);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    page_ = new PageWidget(central);
+    scrollBar_ = new PageScrollBar(central);
+    layout->addWidget(page_);
+    layout->addWidget(scrollBar_);
+    setCentralWidget(central);
+
+    move(settings.x, settings.y);
+    setWindowSize(QSize(settings.width, settings.height));
+}
+
+void MainWindow::setHandlers(Handlers handlers) {
+    handlers_ = std::move(handlers);
+}
+
+void MainWindow::buildMenu(const MainWindowSettings& settings) {
+    QMenu* menu = menuBar()->addMenu(
+        QString::fromLatin1(settings.menuTitle != nullptr ? settings.menuTitle : ""));
+    for (int i = 0; settings.menuItems != nullptr && i < settings.menuItemCount; ++i) {
+        const MenuItem& item = settings.menuItems[i];
+        QAction* action =
+            menu->addAction(QString::fromLatin1(item.text != nullptr ? item.text : ""));
+        const int commandId = item.commandId;
+        connect(action, &QAction::triggered, this, [this, commandId] {
+            if (handlers_.command) {
+                handlers_.command(commandId);
+            }
+        });
+    }
+}
+
+// The page area's size is worked out here rather than left to the layout, so that it is known
+// as soon as the window exists, before it is first shown.
+void MainWindow::setWindowSize(QSize size) {
+    const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    const int barWidth = scrollBar_->sizeHint().width();
+    const QSize pageSize(std::max(size.width() - barWidth, 1),
+                         std::max(size.height() - menuHeight, 1));
+    page_->setFixedSize(pageSize);
+    scrollBar_->setFixedSize(barWidth, pageSize.height());
+    setFixedSize(pageSize.width() + barWidth, pageSize.height() + menuHeight);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const Key key = keyFromQt(event->key());
+    if (key == Key::Other || !handlers_.keyDown) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    handlers_.keyDown(key);
+    event->accept();
+}
+
+// The wheel over the page turns the scroll bar.
+void MainWindow::wheelEvent(QWheelEvent* event) {
+    QCoreApplication::sendEvent(scrollBar_, event);
+}
+
+// The window never closes by itself: its owner asks the reader and destroys it.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!handlers_.closeRequested) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    handlers_.closeRequested();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    reportFrame();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    reportFrame();
+}
+
+// The window manager's frame becomes known only after the window is shown, often a little
+// later, when the frame has been put around it.
+void MainWindow::reportFrame() {
+    const QSize extra = frameGeometry().size() - geometry().size();
+    if (handlers_.frameKnown && (extra.width() > 0 || extra.height() > 0)) {
+        handlers_.frameKnown(extra);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,95 @@
+#include "platform/qt/PageWidget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace velmora {
+
+PageWidget::PageWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    makeImage();
+}
+
+void PageWidget::setResizeHandler(std::function<void(QSize)> handler) {
+    resized_ = std::move(handler);
+}
+
+// Whole device pixels per page pixel, so that a scroll moves whole rows of the image.
+int PageWidget::scale() const {
+    return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF())));
+}
+
+void PageWidget::makeImage() {
+    const int factor = scale();
+    image_ =
+        QImage(std::max(width(), 1) * factor, std::max(height(), 1) * factor, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(factor);
+    image_.fill(Qt::white);
+}
+
+void PageWidget::invalidate(const QRect& rect) {
+    invalid_ += rect & QRect(QPoint(0, 0), size());
+}
+
+void PageWidget::invalidateAll() {
+    invalid_ = QRegion(QRect(QPoint(0, 0), size()));
+}
+
+QRegion PageWidget::takeInvalid() {
+    QRegion region = invalid_;
+    invalid_ = QRegion();
+    return region;
+}
+
+void PageWidget::scrollImage(int dy, const QRect& clip) {
+    const QRect area = clip & QRect(QPoint(0, 0), size());
+    if (dy == 0 || area.isEmpty()) {
+        return;
+    }
+    if (std::abs(dy) >= area.height()) {
+        invalidate(area);
+        return;
+    }
+    const int factor = static_cast<int>(image_.devicePixelRatio());
+    const int left = area.left() * factor;
+    const int top = area.top() * factor;
+    const int bottom = (area.top() + area.height()) * factor;  // one past the last row
+    const int shift = dy * factor;
+    const std::size_t bytes = static_cast<std::size_t>(area.width() * factor) * 4;
+    auto row = [&](int y) { return image_.scanLine(y) + static_cast<std::ptrdiff_t>(left) * 4; };
+    if (shift < 0) {
+        for (int y = top; y < bottom + shift; ++y) {
+            std::memcpy(row(y), row(y - shift), bytes);
+        }
+        invalidate(QRect(area.left(), area.bottom() + 1 + dy, area.width(), -dy));
+    } else {
+        for (int y = bottom - 1; y >= top + shift; --y) {
+            std::memcpy(row(y), row(y - shift), bytes);
+        }
+        invalidate(QRect(area.left(), area.top(), area.width(), dy));
+    }
+    update(area);
+}
+
+void PageWidget::paintEvent(QPaintEvent* event) {
+    const QRect target = event->rect();
+    const int factor = static_cast<int>(image_.devicePixelRatio());
+    const QRect source(target.topLeft() * factor, target.size() * factor);  // image pixels
+    QPainter painter(this);
+    painter.drawImage(target, image_, source);
+}
+
+void PageWidget::resizeEvent(QResizeEvent* event) {
+    makeImage();
+    invalidateAll();
+    if (resized_) {
+        resized_(event->size());
+    }
+}
+
+}  // namespace velmora

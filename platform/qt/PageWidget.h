@@ -1,0 +1,51 @@
+// The page area of the main window: the client area the reader paints and places its controls
+// in.
+//
+// The reader paints into a backing image outside Qt's paint events (a paint may show a modal
+// message box, which must not run inside paintEvent); paintEvent only copies the image to the
+// screen. The widget keeps the region that needs the reader's paint: all of it after a resize,
+// the uncovered strip after a scroll, whatever the reader invalidates.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+
+namespace velmora {
+
+class PageWidget final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit PageWidget(QWidget* parent);
+
+    // Called after every change of size, with the new size.
+    void setResizeHandler(std::function<void(QSize)> handler);
+
+    QImage& image() { return image_; }
+    const QImage& image() const { return image_; }
+
+    bool invalid() const { return !invalid_.isEmpty(); }
+    void invalidate(const QRect& rect);
+    void invalidateAll();
+    // The region waiting for the reader's paint; it is valid afterwards.
+    QRegion takeInvalid();
+
+    // Moves the image's pixels inside `clip` by dy and invalidates the strip they uncover.
+    void scrollImage(int dy, const QRect& clip);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    int scale() const;
+    void makeImage();
+
+    QImage image_;
+    QRegion invalid_;
+    std::function<void(QSize)> resized_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#include "platform/qt/WavePlayer.h"
+
+#include <QFileInfo>
+#include <QSoundEffect>
+
+namespace velmora {
+
+WavePlayer::WavePlayer() = default;
+WavePlayer::~WavePlayer() = default;
+
+QUrl WavePlayer::urlOf(const QString& path) {
+    if (path.startsWith(QLatin1String(":/"))) {
+        return QUrl(QLatin1String("qrc") + path);
+    }
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+
+void WavePlayer::registerWave(const QString& name, const QString& path) {
+    waves_[name.toUpper()] = urlOf(path);
+}
+
+void WavePlayer::play(const char* name) {
+    stop();
+    const auto found = waves_.find(QString::fromLatin1(name != nullptr ? name : "").toUpper());
+    if (found == waves_.end()) {
+        return;
+    }
+    if (!effect_) {
+        effect_ = std::make_unique<QSoundEffect>();
+    }
+    source_ = found->second;
+    effect_->setSource(source_);
+    effect_->play();  // starts once the sound is loaded
+}
+
+void WavePlayer::stop() {
+    source_ = QUrl();
+    if (effect_) {
+        effect_->stop();
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+// Wave sounds by resource name, played with Qt Multimedia.
+//
+// The program registers a file (or a Qt resource path ":/...") for each name; names are matched
+// without regard to case. Playing replaces whatever plays. Without an audio device nothing is
+// heard and nothing is reported: the sound effect just does not play.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <map>
+#include <memory>
+
+class QSoundEffect;
+
+namespace velmora {
+
+class WavePlayer {
+  public:
+    WavePlayer();
+    ~WavePlayer();
+    WavePlayer(const WavePlayer&) = delete;
+    WavePlayer& operator=(const WavePlayer&) = delete;
+
+    void registerWave(const QString& name, const QString& path);
+    // An unknown name stops what plays and plays nothing.
+    void play(const char* name);
+    void stop();
+    // The source of the latest sound asked for; empty after stop or before any play.
+    QUrl source() const { return source_; }
+
+    static QUrl urlOf(const QString& path);
+
+  private:
+    std::map<QString, QUrl> waves_;         // by upper-case name
+    std::unique_ptr<QSoundEffect> effect_;  // made on first use: it opens the audio output
+    QUrl source_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,475 @@
+// The rules every backend of the platform interface keeps, as one parameterized GoogleTest
+// suite. Metrics differ between backends (the headless one has fixed widths, the Qt one real
+// fonts); the rules may not. Each test program that includes this header instantiates the
+// suite with its backends:
+//
+//   INSTANTIATE_TEST_SUITE_P(Headless, PlatformContract,
+//                            ::testing::Values(ContractBackend{"Headless", &makeHeadless}),
+//                            contractBackendName);
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contract/BackendDriver.h"
+#include "contract/BmpFiles.h"
+#include "contract/ContractEvents.h"
+
+namespace velmora::contract {
+
+inline void PrintTo(const ContractBackend& backend, std::ostream* out) {
+    *out << backend.name;
+}
+
+inline std::string contractBackendName(const ::testing::TestParamInfo<ContractBackend>& info) {
+    return info.param.name;
+}
+
+// A folder of its own for a test's files, removed afterwards.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-contract-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Records the keys it is given and handles those it was told to.
+class ListeningFilter final : public KeyFilter {
+  public:
+    explicit ListeningFilter(std::vector<Key> handled = {}) : handled_(std::move(handled)) {}
+    std::vector<Key> seen;
+    bool filterKey(int, Key key) override {
+        seen.push_back(key);
+        for (Key handled : handled_) {
+            if (handled == key) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::vector<Key> handled_;
+};
+
+class PlatformContract : public ::testing::TestWithParam<ContractBackend> {
+  protected:
+    void SetUp() override {
+        driver = GetParam().make(events);
+        ASSERT_NE(driver, nullptr);
+        startLog = events.log;
+        events.log.clear();
+    }
+    void TearDown() override { driver.reset(); }
+
+    Platform& platform() { return driver->platform(); }
+
+    ControlHandle create(ControlKind kind, int commandId, Rect place, const char* text = "") {
+        ControlSettings settings;
+        settings.kind = kind;
+        settings.commandId = commandId;
+        settings.x = place.left;
+        settings.y = place.top;
+        settings.width = place.width();
+        settings.height = place.height();
+        settings.text = text;
+        settings.visible = true;
+        return platform().createControl(settings);
+    }
+
+    std::string textOf(ControlHandle control, int capacity = 64) {
+        std::vector<char> buffer(static_cast<std::size_t>(capacity), 'x');
+        const int length = platform().controlText(control, buffer.data(), capacity);
+        EXPECT_EQ(std::strlen(buffer.data()), static_cast<std::size_t>(length));
+        return std::string(buffer.data());
+    }
+
+    ContractEvents events;
+    std::unique_ptr<BackendDriver> driver;
+    std::vector<std::string> startLog;
+};
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_P(PlatformContract, ShowingTheWindowReportsItsClientSizeThenPaintsIt) {
+    const Rect client = platform().clientRect();
+    EXPECT_EQ(client.left, 0);
+    EXPECT_EQ(client.top, 0);
+    EXPECT_GT(client.width(), 0);
+    EXPECT_GT(client.height(), 0);
+    EXPECT_THAT(startLog, ElementsAre("create",
+                                      "size " + std::to_string(client.width()) + "x" +
+                                          std::to_string(client.height()),
+                                      "paint", "paint end"));
+    EXPECT_FALSE(platform().createMainWindow(contractWindowSettings())) << "one window only";
+}
+
+TEST_P(PlatformContract, ClicksReportTheCommandIdOfEachKindOfButton) {
+    struct Case {
+        ControlKind kind;
+        int commandId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ControlKind::PushButton, 600, "Ok"},
+        {ControlKind::OwnerDrawnButton, 5000, ""},
+        {ControlKind::CheckBox, 518, "Sound"},
+        {ControlKind::BitmapButton, 511, "Next"},
+    };
+    std::vector<ControlHandle> handles;
+    int top = 10;
+    for (const Case& c : cases) {
+        handles.push_back(create(c.kind, c.commandId, Rect{10, top, 110, top + 24}, c.text));
+        top += 30;
+    }
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        SCOPED_TRACE(cases[i].commandId);
+        ASSERT_NE(handles[i], 0);
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(handles[i], handles[j]);
+        }
+        events.log.clear();
+        EXPECT_TRUE(driver->click(handles[i]));
+        EXPECT_THAT(events.log,
+                    ElementsAre("command " + std::to_string(cases[i].commandId) + " 0"));
+    }
+    EXPECT_EQ(platform().lastErrorCode(), 0u);
+}
+
+TEST_P(PlatformContract, CheckBoxTogglesOnClickAndSettingItSendsNothing) {
+    const ControlHandle box = create(ControlKind::CheckBox, 518, Rect{10, 10, 130, 34}, "Sound");
+    const ControlHandle button = create(ControlKind::PushButton, 519, Rect{10, 40, 80, 64}, "Ok");
+    EXPECT_FALSE(platform().checkState(box));
+    ASSERT_TRUE(driver->click(box));
+    EXPECT_TRUE(platform().checkState(box));
+    ASSERT_TRUE(driver->click(box));
+    EXPECT_FALSE(platform().checkState(box));
+    platform().setCheckState(box, true);
+    EXPECT_TRUE(platform().checkState(box));
+    EXPECT_THAT(events.log, ElementsAre("command 518 0", "command 518 0"));
+    ASSERT_TRUE(driver->click(button));
+    EXPECT_FALSE(platform().checkState(button)) << "a push button is never checked";
+}
+
+TEST_P(PlatformContract, ControlsMoveShowHideAndGoAway) {
+    const ControlHandle button = create(ControlKind::PushButton, 600, Rect{0, 0, 40, 20}, "Go");
+    const Rect place{30, 60, 130, 84};
+    platform().moveControl(button, place, false);
+    EXPECT_EQ(driver->controlPlace(button), place);
+    EXPECT_TRUE(driver->controlShown(button));
+
+    platform().showControl(button, false);
+    EXPECT_FALSE(driver->controlShown(button));
+    EXPECT_FALSE(driver->click(button)) << "a hidden control cannot be clicked";
+    platform().showControl(button, true);
+    platform().enableControl(button, false);
+    EXPECT_FALSE(driver->click(button)) << "nor a disabled one";
+    platform().enableControl(button, true);
+    EXPECT_TRUE(driver->click(button));
+
+    platform().destroyControl(button);
+    EXPECT_FALSE(driver->click(button));
+    EXPECT_EQ(textOf(button), "");
+    platform().moveControl(button, Rect{0, 0, 10, 10}, true);  // no effect, no crash
+    platform().destroyControl(button);
+    EXPECT_THAT(events.log, ElementsAre("command 600 0"));
+}
+
+TEST_P(PlatformContract, ControlsCreatedHiddenStayHiddenUntilShown) {
+    ControlSettings settings;
+    settings.kind = ControlKind::AnswerBox;
+    settings.commandId = 4000;
+    settings.width = 100;
+    settings.height = 24;
+    settings.visible = false;
+    const ControlHandle box = platform().createControl(settings);
+    ASSERT_NE(box, 0);
+    EXPECT_FALSE(driver->controlShown(box));
+    platform().showControl(box, true);
+    EXPECT_TRUE(driver->controlShown(box));
+}
+
+TEST_P(PlatformContract, FocusGoesToAControlAndBackToTheWindow) {
+    const ControlHandle first = create(ControlKind::AnswerBox, 4000, Rect{10, 10, 110, 34});
+    const ControlHandle second = create(ControlKind::AnswerBox, 4001, Rect{10, 40, 110, 64});
+    platform().setFocus(second);
+    EXPECT_EQ(driver->focusedControl(), second);
+    platform().setFocus(first);
+    EXPECT_EQ(driver->focusedControl(), first);
+    platform().setFocus(0);
+    EXPECT_EQ(driver->focusedControl(), 0);
+    platform().setFocus(first);
+    platform().destroyControl(first);
+    EXPECT_EQ(driver->focusedControl(), 0) << "the focus does not stay with a destroyed control";
+}
+
+TEST_P(PlatformContract, TextLimitCutsWhatIsTypedAndControlTextCopiesAtMostItsCapacity) {
+    const ControlHandle box = create(ControlKind::AnswerBox, 4000, Rect{10, 10, 200, 34});
+    EXPECT_EQ(textOf(box), "") << "an answer box starts empty";
+    platform().setTextLimit(box, 5);
+    driver->type(box, "lantern");
+    EXPECT_EQ(textOf(box), "lante");
+    EXPECT_EQ(textOf(box, 3), "la");
+    EXPECT_EQ(textOf(box, 1), "");
+    char untouched = 'x';
+    EXPECT_EQ(platform().controlText(box, &untouched, 0), 0);
+    EXPECT_EQ(untouched, 'x');
+}
+
+TEST_P(PlatformContract, AButtonsTextIsItsLabelAmpersandsIncluded) {
+    const ControlHandle button =
+        create(ControlKind::PushButton, 600, Rect{10, 10, 110, 34}, "Salt & Pepper");
+    EXPECT_EQ(textOf(button), "Salt & Pepper");
+}
+
+TEST_P(PlatformContract, AnswerBoxKeysGoThroughItsFilterAndNeverReachTheWindow) {
+    const ControlHandle box = create(ControlKind::AnswerBox, 4000, Rect{10, 10, 200, 34});
+    ListeningFilter first;
+    ListeningFilter second({Key::Tab, Key::Enter, Key::Up, Key::Down});
+    EXPECT_EQ(platform().setKeyFilter(box, &first), nullptr);
+    EXPECT_EQ(platform().setKeyFilter(box, &second), &first);
+    for (Key key : {Key::Tab, Key::Enter, Key::Up, Key::Down, Key::PageDown, Key::Home}) {
+        driver->pressKey(box, key);
+    }
+    EXPECT_THAT(second.seen,
+                ElementsAre(Key::Tab, Key::Enter, Key::Up, Key::Down, Key::PageDown, Key::Home));
+    EXPECT_THAT(first.seen, IsEmpty());
+    EXPECT_THAT(events.log, IsEmpty()) << "a control's keys never reach the main window";
+}
+
+TEST_P(PlatformContract, KeysOfTheMainWindowReachOnKeyDown) {
+    for (Key key : {Key::PageUp, Key::PageDown, Key::Home, Key::End, Key::Up, Key::Down}) {
+        driver->pressKey(0, key);
+    }
+    EXPECT_THAT(events.log,
+                ElementsAre("key 33", "key 34", "key 36", "key 35", "key 38", "key 40"));
+}
+
+TEST_P(PlatformContract, ScrollPositionIsClampedAndTheBarEnabledOnlyWhenItCanMove) {
+    struct Case {
+        const char* name;
+        unsigned fields;
+        ScrollInfo info;  // minimum, maximum, page, position
+        int position;
+        bool enabled;
+    };
+    // Each case starts from the state the one before left.
+    const Case cases[] = {
+        {"content shorter than a page", kScrollAll, {0, 499, 500, 10}, 0, false},
+        {"exactly one page", kScrollAll, {0, 499, 500, 0}, 0, false},
+        {"one pixel more", kScrollAll, {0, 1000, 500, 0}, 0, true},
+        {"last position", kScrollPosition, {0, 0, 0, 501}, 501, true},
+        {"past the end", kScrollPosition, {0, 0, 0, 2000}, 501, true},
+        {"before the start", kScrollPosition, {0, 0, 0, -16}, 0, true},
+        {"only the position changes", kScrollPosition, {0, 0, 0, 300}, 300, true},
+        {"a larger page pulls the position back", kScrollPage, {0, 0, 900, 0}, 101, true},
+        {"a page as large as the range", kScrollPage, {0, 0, 1001, 0}, 0, false},
+        {"range and page, position kept", kScrollRange | kScrollPage, {0, 1500, 500, 77}, 0, true},
+        {"a page of 0 counts as 1", kScrollAll, {0, 10, 0, 50}, 10, true},
+        {"minimum above zero", kScrollAll, {10, 20, 5, 3}, 10, true},
+        {"minimum above zero, far end", kScrollPosition, {0, 0, 0, 99}, 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform().setScrollInfo(c.fields, c.info, true);
+        EXPECT_EQ(platform().scrollInfo().position, c.position);
+        EXPECT_EQ(driver->scrollBarEnabled(), c.enabled);
+    }
+    const ScrollInfo last = platform().scrollInfo();
+    EXPECT_EQ(last.minimum, 10);
+    EXPECT_EQ(last.maximum, 20);
+    EXPECT_EQ(last.page, 5);
+}
+
+TEST_P(PlatformContract, ScrollingTheClientAreaMovesTheControlsOverItOnly) {
+    const Rect client = platform().clientRect();
+    const Rect textArea{0, 0, client.right, client.bottom - 25};
+    const ControlHandle inside = create(ControlKind::PushButton, 600, Rect{10, 100, 90, 124}, "In");
+    const ControlHandle hidden = create(ControlKind::AnswerBox, 4000, Rect{10, 200, 90, 224});
+    platform().showControl(hidden, false);
+    const ControlHandle below =
+        create(ControlKind::BitmapButton, 511, Rect{0, textArea.bottom, 60, client.bottom}, "Next");
+    platform().scrollClientArea(-16, textArea);
+    EXPECT_EQ(driver->controlPlace(inside), (Rect{10, 84, 90, 108}));
+    EXPECT_EQ(driver->controlPlace(hidden), (Rect{10, 184, 90, 208}));
+    EXPECT_EQ(driver->controlPlace(below), (Rect{0, textArea.bottom, 60, client.bottom}));
+    platform().scrollClientArea(40, textArea);
+    EXPECT_EQ(driver->controlPlace(inside), (Rect{10, 124, 90, 148}));
+}
+
+TEST_P(PlatformContract, ATimerFiresOnlyWhileItIsSet) {
+    EXPECT_FALSE(driver->fireTimer(1));
+    platform().setTimer(1, 2000);
+    EXPECT_TRUE(driver->fireTimer(1));
+    EXPECT_TRUE(driver->fireTimer(1)) << "a timer goes on until it is killed";
+    platform().setTimer(1, 500);  // set again: still one timer
+    platform().killTimer(1);
+    EXPECT_FALSE(driver->fireTimer(1));
+    platform().killTimer(1);  // killing a timer that is not set does nothing
+    EXPECT_THAT(events.log, ElementsAre("timer 1", "timer 1"));
+}
+
+TEST_P(PlatformContract, PostedMessagesRunAfterTheCurrentHandlerInOrder) {
+    const ControlHandle button = create(ControlKind::PushButton, 600, Rect{10, 10, 90, 34}, "Go");
+    events.command = [&](int) {
+        platform().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
+        platform().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollPageDown});
+        events.log.push_back("handler done");
+    };
+    events.scroll = [&](int code) {
+        if (code == kScrollLineDown) {
+            platform().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollBottom});
+        }
+    };
+    ASSERT_TRUE(driver->click(button));
+    EXPECT_THAT(events.log, ElementsAre("command 600 0", "handler done"));
+    driver->runPostedMessages();
+    EXPECT_THAT(events.log,
+                ElementsAre("command 600 0", "handler done", "scroll 1", "scroll 3", "scroll 7"));
+}
+
+TEST_P(PlatformContract, CloseAsksTheReaderAndDestroysTheWindowOnlyWhenItAgrees) {
+    events.allowClose = false;
+    platform().postMessage(PostedMessage{PostedKind::Close, 0});
+    driver->runPostedMessages();
+    EXPECT_TRUE(driver->windowExists());
+    events.allowClose = true;
+    platform().postMessage(PostedMessage{PostedKind::Close, 0});
+    driver->runPostedMessages();
+    EXPECT_FALSE(driver->windowExists());
+    EXPECT_THAT(events.log, ElementsAre("close", "close", "destroy"));
+}
+
+TEST_P(PlatformContract, QuitEndsTheMessageLoopWithItsExitCode) {
+    events.command = [&](int) { platform().postMessage(PostedMessage{PostedKind::Quit, 3}); };
+    const ControlHandle button = create(ControlKind::PushButton, 509, Rect{10, 10, 90, 34}, "Exit");
+    ASSERT_TRUE(driver->click(button));
+    EXPECT_EQ(platform().runMessageLoop(), 3);
+}
+
+TEST_P(PlatformContract, MeasuredTextGrowsWithItsLengthAndAnAmpersandIsACharacter) {
+    Surface& surface = platform().measuringSurface();
+    const char* text = "Velmora & co";
+    int previousWidth = 0;
+    const int height = surface.measureText(text, 1).height;
+    EXPECT_GT(height, 0);
+    for (int length = 1; length <= static_cast<int>(std::strlen(text)); ++length) {
+        SCOPED_TRACE(length);
+        const Size size = surface.measureText(text, length);
+        EXPECT_GT(size.width, previousWidth);
+        EXPECT_EQ(size.height, height) << "the height is the font's, whatever the text";
+        previousWidth = size.width;
+    }
+    EXPECT_EQ(surface.measureText("", 0).width, 0);
+    EXPECT_EQ(surface.measureText("Velmora tales", 7), surface.measureText("Velmora", 7))
+        << "only `length` characters count";
+    EXPECT_GT(surface.measureText("a&b", 3).width, surface.measureText("ab", 2).width);
+    EXPECT_GT(surface.measureText("&&", 2).width, surface.measureText("&", 1).width);
+}
+
+TEST_P(PlatformContract, FontsGrowWithTheirHeightAndBoldIsWider) {
+    const FontHandle small = platform().createFont(12, 400);
+    const FontHandle large = platform().createFont(30, 400);
+    const FontHandle bold = platform().createFont(30, 700);
+    ASSERT_NE(small, kDefaultFont);
+    Surface& surface = platform().measuringSurface();
+    auto measure = [&](FontHandle font) {
+        surface.selectFont(font);
+        return surface.measureText("Hello world", 11);
+    };
+    EXPECT_LT(measure(small).height, measure(large).height);
+    const int largeWidth = measure(large).width;
+    EXPECT_LT(largeWidth, measure(bold).width);
+    EXPECT_EQ(surface.selectFont(kDefaultFont), bold) << "selectFont returns the previous font";
+    platform().destroyFont(large);
+    EXPECT_EQ(measure(large), measure(kDefaultFont)) << "a destroyed font measures as the default";
+    const FontMetrics metrics = platform().defaultFontMetrics();
+    EXPECT_GT(metrics.height, 0);
+    EXPECT_GT(metrics.averageCharWidth, 0);
+    EXPECT_GT(platform().verticalDpi(), 0);
+}
+
+TEST_P(PlatformContract, BitmapsTakeTheSizeOfTheirRegisteredFiles) {
+    ScratchFolder folder;
+    ASSERT_TRUE(writeBmp(folder.file("next.bmp"), 40, 22, Colour{0, 0, 255}));
+    ASSERT_TRUE(writeBmp(folder.file("tiny.bmp"), 3, 2, Colour{255, 0, 0}));
+    driver->registerBitmap(1111, folder.file("next.bmp"));
+    driver->registerBitmap(7, folder.file("tiny.bmp"));
+
+    const BitmapHandle next = platform().loadBitmap(1111);
+    const BitmapHandle tiny = platform().loadBitmap(7);
+    ASSERT_NE(next, 0);
+    ASSERT_NE(tiny, 0);
+    EXPECT_NE(next, tiny);
+    EXPECT_EQ(platform().bitmapSize(next), (Size{40, 22}));
+    EXPECT_EQ(platform().bitmapSize(tiny), (Size{3, 2}));
+    EXPECT_EQ(platform().loadBitmap(1112), 0) << "not registered";
+    platform().releaseBitmap(next);
+    EXPECT_EQ(platform().bitmapSize(next), (Size{})) << "a released handle has no size";
+    EXPECT_EQ(platform().bitmapSize(tiny), (Size{3, 2}));
+}
+
+TEST_P(PlatformContract, UpdateNowPaintsAtOnceAndARepaintAskedInAPaintFollowsIt) {
+    platform().updateNow();
+    EXPECT_THAT(events.log, IsEmpty()) << "nothing is invalid";
+    platform().invalidateAll();
+    platform().updateNow();
+    EXPECT_THAT(events.log, ElementsAre("paint", "paint end"));
+
+    events.log.clear();
+    int paints = 0;
+    events.paint = [&] {
+        Surface& surface = platform().beginPaint();
+        surface.drawText("Page", 4, Rect{0, 0, 100, 20}, kTextSingleLine | kTextNoPrefix);
+        platform().endPaint();
+        if (++paints == 1) {
+            platform().invalidateAll();
+            platform().updateNow();
+            events.log.push_back("asked again");
+        }
+    };
+    platform().invalidateAll();
+    platform().updateNow();
+    EXPECT_THAT(events.log, ElementsAre("paint", "asked again", "paint end", "paint", "paint end"));
+    driver->runPostedMessages();
+    EXPECT_EQ(paints, 2) << "nothing is left to paint later";
+}
+
+TEST_P(PlatformContract, APaintThatAlwaysAsksForAnotherStopsAfterAFewPasses) {
+    int paints = 0;
+    events.paint = [&] {
+        ++paints;
+        platform().invalidateAll();
+        platform().updateNow();
+    };
+    platform().invalidateAll();
+    platform().updateNow();
+    EXPECT_GT(paints, 1);
+    EXPECT_LE(paints, 16);
+}
+
+}  // namespace velmora::contract

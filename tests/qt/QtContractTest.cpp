@@ -1,0 +1,16 @@
+// The platform contract on the Qt backend.
+#include "QtTestDriver.h"
+#include "contract/PlatformContract.h"
+
+namespace velmora::contract {
+namespace {
+
+std::unique_ptr<BackendDriver> makeQt(WindowEvents& events) {
+    return std::make_unique<test::QtTestDriver>(events, contractWindowSettings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Qt, PlatformContract, ::testing::Values(ContractBackend{"Qt", &makeQt}),
+                         contractBackendName);
+
+}  // namespace
+}  // namespace velmora::contract
