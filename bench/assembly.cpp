@@ -7,8 +7,9 @@
 #include <string>
 
 #include "platform/headless/HeadlessPlatform.h"
+#include "shell/PlatformServices.h"
 #include "story/ParagraphText.h"
-#include "tests/support/CountingNew.h"
+#include "support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace {
@@ -35,16 +36,17 @@ void assembleLongestParagraph(benchmark::State& state) {
     velmora::StoryDatabase story(result.book->book());
     velmora::HeadlessPlatform platform;
     platform.setRecording(false);
-    velmora::ParagraphText paragraph(story, platform);
+    velmora::MessageBoxSink messages(platform);
+    velmora::ParagraphText paragraph(story, messages);
     paragraph.assembleParagraph(velmora::kStoryStartPage);
 
-    const long before = velmora::testsupport::allocationCount();
+    const long before = velmora::support::allocationCount();
     for (auto _ : state) {
         paragraph.assembleParagraph(velmora::kStoryStartPage);
         benchmark::DoNotOptimize(paragraph.text());
     }
     state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(velmora::testsupport::allocationCount() - before),
+        benchmark::Counter(static_cast<double>(velmora::support::allocationCount() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["characters"] = paragraph.length();
     state.counters["messages"] = static_cast<double>(platform.messageBoxes().size());

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "tests/support/CountingNew.h"
+#include "support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessPage.h"
 
@@ -96,13 +96,13 @@ void buildBusyPage(benchmark::State& state) {
     BenchPage page(*result.book);
     page.rebuild(kStoryStartPage);  // warm-up: the platform's control slots come into being
     page.rebuild(kStoryStartPage);
-    const long before = testsupport::allocationCount();
+    const long before = support::allocationCount();
     for (auto _ : state) {
         page.rebuild(kStoryStartPage);
         benchmark::DoNotOptimize(page.items.count());
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(testsupport::allocationCount() - before),
+        benchmark::Counter(static_cast<double>(support::allocationCount() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["chars"] = page.paragraph.length();
     state.counters["hotwords"] = page.engine.hotwordCount();
@@ -115,12 +115,12 @@ void evaluateTwoTermCondition(benchmark::State& state) {
     BenchPage page(*result.book);
     page.story.setVariableValue(2, 7);  // both terms are evaluated
     page.engine.state().setCommand("O (%1 = 0) & (%2 x 3) ");
-    const long before = testsupport::allocationCount();
+    const long before = support::allocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(page.engine.evaluateCondition());
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(testsupport::allocationCount() - before),
+        benchmark::Counter(static_cast<double>(support::allocationCount() - before),
                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(evaluateTwoTermCondition);

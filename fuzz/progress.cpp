@@ -10,27 +10,21 @@
 
 #include "progress/ProgressImage.h"
 #include "story/StoryDatabase.h"
+#include "support/EmptyBook.h"
 
 namespace velmora {
 namespace {
 
 // A book with no text: restoring touches only its variables and restart points.
-struct FuzzBook {
+struct FuzzBook : support::EmptyBook {
     FuzzBook() {
         variables[0] = {"key", VariableKind::ValueList, 2, 0, 10, keyValues, nullptr};
         variables[1] = {"coins", VariableKind::Number, 0, 0, 11, nullptr, nullptr};
         variables[106] = {"portrait", VariableKind::PictureList, 1, 0, 12, nullptr, portraits};
         restarts[15] = {"at the gate", 40};
-        book.paragraphs = paragraphs.data();
-        book.variables = variables.data();
-        book.restarts = restarts.data();
     }
     const char* keyValues[2] = {"here", "gone"};
     std::int16_t portraits[1] = {3};
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 const Book& fuzzBook() {

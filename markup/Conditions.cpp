@@ -1,12 +1,12 @@
 #include "markup/Conditions.h"
 
-#include "platform/Messages.h"
+#include "story/MessageSink.h"
 
 namespace velmora {
 
 ConditionEvaluator::ConditionEvaluator(MarkupState& state, const StoryDatabase& story,
-                                       Platform& platform)
-    : state_(state), story_(story), platform_(platform) {}
+                                       MessageSink& messages)
+    : state_(state), story_(story), messages_(messages) {}
 
 bool ConditionEvaluator::evaluateCondition() {
     operandCount_ = 0;
@@ -162,29 +162,29 @@ void ConditionEvaluator::skipGroup(int level) {
 
 void ConditionEvaluator::pushOperand(std::int32_t value, OperandKind kind) {
     if (operandCount_ >= kConditionStackCapacity) {
-        showMessage(platform_, "Operands stack overflow");
+        messages_.showMessage("Operands stack overflow");
         return;
     }
     operands_[operandCount_++] = {value, kind};
     if (operandCount_ == kConditionStackCapacity) {
-        showMessage(platform_, "Operands stack overflow");
+        messages_.showMessage("Operands stack overflow");
     }
 }
 
 void ConditionEvaluator::pushOperator(char op, int level) {
     if (operatorCount_ >= kConditionStackCapacity) {
-        showMessage(platform_, "Operators stack overflow");
+        messages_.showMessage("Operators stack overflow");
         return;
     }
     operators_[operatorCount_++] = {op, static_cast<std::int16_t>(level)};
     if (operatorCount_ == kConditionStackCapacity) {
-        showMessage(platform_, "Operators stack overflow");
+        messages_.showMessage("Operators stack overflow");
     }
 }
 
 std::int32_t ConditionEvaluator::popOperandValue() {
     if (operandCount_ == 0) {
-        showMessage(platform_, "Can't remove an operand from an empty stack!");
+        messages_.showMessage("Can't remove an operand from an empty stack!");
         return 0;
     }
     return operands_[--operandCount_].value;
@@ -192,7 +192,7 @@ std::int32_t ConditionEvaluator::popOperandValue() {
 
 std::int32_t ConditionEvaluator::popOperandResolved() {
     if (operandCount_ == 0) {
-        showMessage(platform_, "Can't remove an operand from an empty stack!");
+        messages_.showMessage("Can't remove an operand from an empty stack!");
         return 0;
     }
     const ConditionOperand& top = operands_[--operandCount_];
@@ -201,7 +201,7 @@ std::int32_t ConditionEvaluator::popOperandResolved() {
 
 void ConditionEvaluator::popOperator() {
     if (operatorCount_ == 0) {
-        showMessage(platform_, "Can't remove an operator from an empty stack!");
+        messages_.showMessage("Can't remove an operator from an empty stack!");
         return;
     }
     --operatorCount_;

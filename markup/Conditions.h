@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "markup/MarkupState.h"
-#include "platform/Platform.h"
+#include "story/MessageSink.h"
 #include "story/StoryDatabase.h"
 
 namespace velmora {
@@ -34,8 +34,8 @@ struct ConditionOperator {
 class ConditionEvaluator {
   public:
     // Reads the command text through `state`'s cursor and the variables of `story`; stack
-    // faults are reported through `platform`.
-    ConditionEvaluator(MarkupState& state, const StoryDatabase& story, Platform& platform);
+    // faults are reported to `messages`.
+    ConditionEvaluator(MarkupState& state, const StoryDatabase& story, MessageSink& messages);
 
     // Evaluates the condition of the command in state.commandText (letter at position 0).
     bool evaluateCondition();
@@ -65,7 +65,7 @@ class ConditionEvaluator {
 
     MarkupState& state_;
     const StoryDatabase& story_;
-    Platform& platform_;
+    MessageSink& messages_;
     std::array<ConditionOperand, kConditionStackCapacity> operands_{};
     int operandCount_ = 0;
     std::array<ConditionOperator, kConditionStackCapacity> operators_{};

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/Messages.h"
-
 namespace velmora {
 
 namespace {
@@ -21,15 +19,16 @@ bool isDigit(char c) {
 
 }  // namespace
 
-MarkupEngine::MarkupEngine(StoryDatabase& story, Platform& platform, PageItemList& items,
-                           PageControls& controls, Navigation& navigation, SoundPlayback& sound)
+MarkupEngine::MarkupEngine(StoryDatabase& story, MessageSink& messages, SeedSource& seedSource,
+                           PageItemList& items, PageControls& controls, Navigation& navigation,
+                           SoundRequests& sound)
     : story_(story),
-      platform_(platform),
+      messages_(messages),
       items_(items),
       navigation_(navigation),
       sound_(sound),
-      random_(platform),
-      conditions_(state_, story, platform),
+      random_(seedSource),
+      conditions_(state_, story, messages),
       declarations_(state_, hotwords_, story, controls),
       activation_(state_, hotwords_, story, random_, navigation) {}
 
@@ -229,7 +228,7 @@ void MarkupEngine::handleOther(char c) {
 void MarkupEngine::appendPendingChar(char c) {
     if (state_.pendingLength >= kPendingTextSize - 1) {
         if (!state_.pendingLimitReported) {
-            showMessage(platform_, kWordMessage, kPendingTextSize);
+            showMessage(messages_, kWordMessage, kPendingTextSize);
         }
         if (state_.titleMode) {
             state_.pendingLimitReported = true;
@@ -249,7 +248,7 @@ void MarkupEngine::appendPendingText(const char* text, const char* tail) {
     appendPendingPart(text);
     appendPendingPart(tail);
     if (wanted >= kPendingTextSize) {
-        showMessage(platform_, kWordMessage, wanted);
+        showMessage(messages_, kWordMessage, wanted);
     }
 }
 
@@ -266,7 +265,7 @@ void MarkupEngine::appendPendingPart(const char* text) {
 void MarkupEngine::appendCommandChar(char c) {
     if (!state_.appendCommandChar(c) && !state_.commandLimitReported) {
         state_.commandLimitReported = true;
-        showMessage(platform_, kCommandMessage, kCommandTextSize);
+        showMessage(messages_, kCommandMessage, kCommandTextSize);
     }
 }
 

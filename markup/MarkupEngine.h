@@ -10,25 +10,29 @@
 
 #include <cstdint>
 
-#include "markup/Activation.h"
 #include "markup/Conditions.h"
+#include "markup/HotwordActivation.h"
 #include "markup/HotwordDeclarations.h"
 #include "markup/Hotwords.h"
 #include "markup/MarkupState.h"
 #include "markup/Navigation.h"
 #include "markup/Random.h"
+#include "markup/SeedSource.h"
+#include "markup/SoundRequests.h"
 #include "page/PageControls.h"
 #include "page/PageItems.h"
-#include "platform/Platform.h"
-#include "shell/SoundPlayback.h"
+#include "story/MessageSink.h"
 #include "story/StoryDatabase.h"
 
 namespace velmora {
 
 class MarkupEngine {
   public:
-    MarkupEngine(StoryDatabase& story, Platform& platform, PageItemList& items,
-                 PageControls& controls, Navigation& navigation, SoundPlayback& sound);
+    // Messages about faults in the markup go to `messages`; the random generator is seeded
+    // from `seedSource` at its first use.
+    MarkupEngine(StoryDatabase& story, MessageSink& messages, SeedSource& seedSource,
+                 PageItemList& items, PageControls& controls, Navigation& navigation,
+                 SoundRequests& sound);
     MarkupEngine(const MarkupEngine&) = delete;
     MarkupEngine& operator=(const MarkupEngine&) = delete;
 
@@ -94,10 +98,10 @@ class MarkupEngine {
     std::int32_t readArgument();
 
     StoryDatabase& story_;
-    Platform& platform_;
+    MessageSink& messages_;
     PageItemList& items_;
     Navigation& navigation_;
-    SoundPlayback& sound_;
+    SoundRequests& sound_;
 
     MarkupState state_;
     std::int16_t textLength_ = 0;

@@ -12,7 +12,7 @@ constexpr std::uint32_t kTicksPerSeed = 60;
 
 int RandomGenerator::nextRandom() {
     if (!seeded_) {
-        seed(platform_.tickCount() / kTicksPerSeed);
+        seed(seedSource_.tickCount() / kTicksPerSeed);
     }
     state_ = state_ * kMultiplier + kIncrement;  // unsigned: wraps modulo 2^32
     return static_cast<int>((state_ >> 16) & 0x7FFF);

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "markup/SeedSource.h"
 
 namespace velmora {
 
 class RandomGenerator {
   public:
-    explicit RandomGenerator(Platform& platform) : platform_(platform) {}
+    explicit RandomGenerator(SeedSource& seedSource) : seedSource_(seedSource) {}
 
     // A number from 0 to 32767. The first call of a run seeds the state with the tick count
     // divided by 60, unless seed() came first.
@@ -20,7 +20,7 @@ class RandomGenerator {
     bool seeded() const { return seeded_; }
 
   private:
-    Platform& platform_;
+    SeedSource& seedSource_;
     std::uint32_t state_ = 0;
     bool seeded_ = false;
 };

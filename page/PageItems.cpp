@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Messages.h"
+#include "story/MessageSink.h"
 
 namespace velmora {
 
@@ -14,8 +14,8 @@ constexpr const char* kOverflowMessage = "Page buffer Overflow";
 
 }  // namespace
 
-PageItemList::PageItemList(const StoryDatabase& story, Platform& platform)
-    : story_(story), platform_(platform) {}
+PageItemList::PageItemList(const StoryDatabase& story, MessageSink& messages)
+    : story_(story), messages_(messages) {}
 
 void PageItemList::clear() {
     count_ = 0;
@@ -89,7 +89,7 @@ void PageItemList::appendText(PageItemKind kind, const char* text) {
     }
     const int length = static_cast<int>(strnlen(text, kPageArenaSize));
     if (arenaFill_ + length >= kArenaLimit) {
-        showMessage(platform_, kOverflowMessage);
+        messages_.showMessage(kOverflowMessage);
         return;
     }
     const bool joins = count_ > 0 && items_[count_ - 1].kind == kind;
@@ -117,7 +117,7 @@ void PageItemList::append(PageItem item) {
     if (count_ >= kPageItemCapacity) {
         if (!itemsDropped_) {
             itemsDropped_ = true;
-            showMessage(platform_, kOverflowMessage);
+            messages_.showMessage(kOverflowMessage);
         }
         return;
     }

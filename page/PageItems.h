@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "story/MessageSink.h"
 #include "story/StoryDatabase.h"
 
 namespace velmora {
@@ -38,7 +38,7 @@ inline constexpr int kPageArenaSize = 2224;
 
 class PageItemList {
   public:
-    PageItemList(const StoryDatabase& story, Platform& platform);
+    PageItemList(const StoryDatabase& story, MessageSink& messages);
 
     // Empties the list and the arena. The bold-while-building flag is kept: a page that ends
     // with bold on hands it to the next page.
@@ -73,7 +73,7 @@ class PageItemList {
     void append(PageItem item);
 
     const StoryDatabase& story_;
-    Platform& platform_;
+    MessageSink& messages_;
     PageItem items_[kPageItemCapacity];
     int count_ = 0;
     bool itemsDropped_ = false;

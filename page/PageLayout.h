@@ -10,8 +10,9 @@
 
 #include <cstdint>
 
+#include "page/NavigationBarHost.h"
+#include "page/PageBuilder.h"
 #include "page/PageControls.h"
-#include "page/PageHooks.h"
 #include "page/PageItems.h"
 #include "page/Scroller.h"
 #include "platform/Platform.h"
@@ -77,6 +78,8 @@ class PageLayout {
     // the page was scrolled.
     void paintPage();
 
+    // The base text size of the fonts createReaderFonts makes; set before the window exists.
+    void setFontPointSize(float points) { fontPointSize_ = points; }
     // The next paint rebuilds the page.
     void markPageDirty() { pageDirty_ = true; }
     bool pageDirty() const { return pageDirty_; }

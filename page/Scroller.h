@@ -3,7 +3,7 @@
 // and the scroll bar's range, which follows the height of the laid-out page.
 #pragma once
 
-#include "page/PageHooks.h"
+#include "page/NavigationBarHost.h"
 #include "platform/Platform.h"
 
 namespace velmora {

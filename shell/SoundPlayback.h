@@ -4,21 +4,22 @@
 
 #include <cstdint>
 
+#include "markup/SoundRequests.h"
 #include "platform/Platform.h"
 #include "story/StoryDatabase.h"
 
 namespace velmora {
 
-class SoundPlayback {
+class SoundPlayback final : public SoundRequests {
   public:
     // `soundSetting` is the reader's switch (nonzero = sounds on), read at every play.
     SoundPlayback(const StoryDatabase& story, Platform& platform, const std::uint8_t& soundSetting);
 
     // Plays sound `soundNumber` of the sound table. Nothing plays while sounds are off, nor
     // for a number outside the table.
-    void playSound(int soundNumber);
+    void playSound(int soundNumber) override;
     // Stops what plays, whether sounds are on or not.
-    void stopSound();
+    void stopSound() override;
 
   private:
     const StoryDatabase& story_;

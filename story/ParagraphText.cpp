@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Messages.h"
+#include "story/MessageSink.h"
 
 namespace velmora {
 
-ParagraphText::ParagraphText(const StoryDatabase& story, Platform& platform)
-    : story_(story), platform_(platform) {}
+ParagraphText::ParagraphText(const StoryDatabase& story, MessageSink& messages)
+    : story_(story), messages_(messages) {}
 
 void ParagraphText::assembleParagraph(int pageIndex) {
     const ParagraphEntry& entry = story_.paragraphEntry(pageIndex);
     const TextBlock* block = story_.textBlock(entry.block);
     if (entry.block == -1 || block == nullptr) {
-        showMessage(platform_, "Paragraph %d does not exist", pageIndex);
+        showMessage(messages_, "Paragraph %d does not exist", pageIndex);
         return;
     }
     length_ = 0;
@@ -25,7 +25,7 @@ void ParagraphText::assembleParagraph(int pageIndex) {
     }
     store_[length_] = '\0';
     if (!fits) {
-        showMessage(platform_, "%d is Too many words", entry.endWord - entry.firstWord);
+        showMessage(messages_, "%d is Too many words", entry.endWord - entry.firstWord);
     }
 }
 

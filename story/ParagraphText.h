@@ -2,14 +2,14 @@
 // fixed store that the markup scanner then reads.
 #pragma once
 
-#include "platform/Platform.h"
+#include "story/MessageSink.h"
 #include "story/StoryDatabase.h"
 
 namespace velmora {
 
 class ParagraphText {
   public:
-    ParagraphText(const StoryDatabase& story, Platform& platform);
+    ParagraphText(const StoryDatabase& story, MessageSink& messages);
 
     // Fills the store from the paragraph of that page index. A paragraph without text shows
     // "Paragraph %d does not exist" and leaves the store as it was. A text that would pass
@@ -24,7 +24,7 @@ class ParagraphText {
     bool appendWord(const TextBlock& block, int wordIndex);
 
     const StoryDatabase& story_;
-    Platform& platform_;
+    MessageSink& messages_;
     char store_[kParagraphStoreSize] = {};
     int length_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/headless/HeadlessPlatform.h"
+#include "shell/PlatformServices.h"
 #include "story/CompiledInBook.h"
 #include "story/ParagraphText.h"
 #include "tests/tools/BookDump.h"
@@ -56,7 +57,8 @@ TEST(SampleBook, EveryParagraphAssemblesToItsSourceText) {
     ASSERT_GE(source.size(), 12u);
     StoryDatabase story(compiledInBook());
     HeadlessPlatform platform;
-    ParagraphText text(story, platform);
+    MessageBoxSink messages(platform);
+    ParagraphText text(story, messages);
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         SCOPED_TRACE(paragraph);
         const auto found = source.find(paragraph);
@@ -74,7 +76,8 @@ TEST(SampleBook, HasTheFixedRoleParagraphsAndClosesEveryTextWithG) {
     EXPECT_EQ(book.paragraphs[0].block, -1);
     StoryDatabase story(book);
     HeadlessPlatform platform;
-    ParagraphText text(story, platform);
+    MessageBoxSink messages(platform);
+    ParagraphText text(story, messages);
     for (int pageIndex = kStoryStartPage; pageIndex <= kLastPageIndex; ++pageIndex) {
         if (story.paragraphEntry(pageIndex).block == -1) {
             EXPECT_GT(pageIndex, kHintsPage) << "fixed-role page " << pageIndex << " is missing";

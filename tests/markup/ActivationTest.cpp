@@ -7,6 +7,7 @@
 #include "MarkupFixture.h"
 #include "markup/Answers.h"
 #include "markup/Random.h"
+#include "shell/PlatformServices.h"
 
 namespace velmora::test {
 namespace {
@@ -44,7 +45,8 @@ TEST(Answers, EqualApartFromBlanksAndTheCaseOfAToZ) {
 
 TEST(Random, KnownSequenceFromASeed) {
     HeadlessPlatform platform;
-    RandomGenerator random(platform);
+    PlatformClock clock(platform);
+    RandomGenerator random(clock);
     random.seed(1);
     EXPECT_EQ(random.nextRandom(), 41);
     EXPECT_EQ(random.nextRandom(), 18467);
@@ -55,7 +57,8 @@ TEST(Random, KnownSequenceFromASeed) {
 TEST(Random, SeededOnceFromTheTickCountDividedBySixty) {
     HeadlessPlatform platform;
     platform.setTickCount(60 * 1 + 59);  // seed 1
-    RandomGenerator random(platform);
+    PlatformClock clock(platform);
+    RandomGenerator random(clock);
     EXPECT_FALSE(random.seeded());
     EXPECT_EQ(random.nextRandom(), 41);
     platform.setTickCount(0);
@@ -64,7 +67,8 @@ TEST(Random, SeededOnceFromTheTickCountDividedBySixty) {
 
 TEST(Random, StaysWithinFifteenBits) {
     HeadlessPlatform platform;
-    RandomGenerator random(platform);
+    PlatformClock clock(platform);
+    RandomGenerator random(clock);
     random.seed(0xFFFFFFFF);
     for (int i = 0; i < 1000; ++i) {
         const int value = random.nextRandom();
@@ -77,7 +81,8 @@ TEST(Random, StaysWithinFifteenBits) {
 std::uint32_t seedForRoll(int sides, int roll) {
     HeadlessPlatform platform;
     for (std::uint32_t seed = 0;; ++seed) {
-        RandomGenerator random(platform);
+        PlatformClock clock(platform);
+        RandomGenerator random(clock);
         random.seed(seed);
         if (random.nextRandom() % sides + 1 == roll) {
             return seed;
@@ -151,7 +156,8 @@ TEST(Activation, AnswersChooseTheirTargets) {
         SCOPED_TRACE(c.typed);
         page.navigation.clearRequests();
         page.engine.activateHotword(kAnswerBoxIdBase, c.typed);
-        EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{c.paragraph + 1, 0}));
+        EXPECT_THAT(page.navigation.requests(),
+                    ElementsAre(PageRequest{c.paragraph + 1, NavigationMode::StayInSection}));
     }
 }
 
@@ -160,7 +166,9 @@ TEST(Activation, BlankAnswerGoesElsewhereEvenWhenAnAnswerIsEmpty) {
     page.build("<S () 7 8>");
     page.engine.activateHotword(kAnswerBoxIdBase, "   ");
     page.engine.activateHotword(kAnswerBoxIdBase, "x");
-    EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{9, 0}, PageRequest{9, 0}));
+    EXPECT_THAT(page.navigation.requests(),
+                ElementsAre(PageRequest{9, NavigationMode::StayInSection},
+                            PageRequest{9, NavigationMode::StayInSection}));
 }
 
 TEST(Activation, GoToKindsChooseTheSection) {
@@ -170,8 +178,9 @@ TEST(Activation, GoToKindsChooseTheSection) {
         page.engine.activateHotword(kWordButtonIdBase + i, "");
     }
     EXPECT_THAT(page.navigation.requests(),
-                ElementsAre(PageRequest{11, kStayInSection}, PageRequest{12, kToSidePage},
-                            PageRequest{13, kIntoMainSection}));
+                ElementsAre(PageRequest{11, NavigationMode::StayInSection},
+                            PageRequest{12, NavigationMode::ToSidePage},
+                            PageRequest{13, NavigationMode::IntoMainSection}));
 }
 
 TEST(Activation, SetterOnAValueListKeepsTheLowByte) {
@@ -194,7 +203,8 @@ TEST(Activation, RestartHotwordRestoresTheSnapshotAndEntersTheMainSection) {
     page.engine.activateHotword(kWordButtonIdBase, "");
     EXPECT_EQ(page.story.variableValue(66), 2);
     EXPECT_EQ(page.story.storyVariable(63).flag, 0);
-    EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{41, kIntoMainSection}));
+    EXPECT_THAT(page.navigation.requests(),
+                ElementsAre(PageRequest{41, NavigationMode::IntoMainSection}));
 }
 
 TEST(Activation, StaleIdsAndControlsWithoutHotwordsDoNothing) {
@@ -211,7 +221,8 @@ TEST(Activation, StaleIdsAndControlsWithoutHotwordsDoNothing) {
 
     page.build("<M \"a\" 6>");
     page.engine.activateHotword(kWordButtonIdBase, "");
-    EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{7, 0}));
+    EXPECT_THAT(page.navigation.requests(),
+                ElementsAre(PageRequest{7, NavigationMode::StayInSection}));
 }
 
 }  // namespace

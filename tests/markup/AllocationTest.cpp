@@ -10,7 +10,7 @@
 #include <string>
 
 #include "MarkupFixture.h"
-#include "tests/support/CountingNew.h"
+#include "support/CountingNew.h"
 
 namespace velmora::test {
 namespace {
@@ -30,13 +30,13 @@ TEST(Allocation, BuildingAPageAllocatesNothing) {
     page.build(kBusyPage);
     ASSERT_EQ(page.engine.hotwordCount(), 8);
 
-    const long before = testsupport::allocationCount();
+    const long before = support::allocationCount();
     page.build(kBusyPage);
-    const long during = testsupport::allocationCount() - before;
+    const long during = support::allocationCount() - before;
     EXPECT_EQ(during, 0);
 
     const std::string counted(100, 'c');  // the counter does see the heap
-    EXPECT_GT(testsupport::allocationCount() - before, during);
+    EXPECT_GT(support::allocationCount() - before, during);
 }
 
 }  // namespace

@@ -115,14 +115,16 @@ TEST(BookPage, TypedAnswerAndClicksLeadOn) {
     page.engine.activateHotword(kAnswerBoxIdBase, typed);
     page.engine.activateHotword(kWordButtonIdBase + 1, "");
     EXPECT_EQ(page.story.variableValue(5), 1);
-    EXPECT_THAT(page.navigation.requests(), ElementsAre(PageRequest{8, 0}, PageRequest{12, 0}));
+    EXPECT_THAT(page.navigation.requests(),
+                ElementsAre(PageRequest{8, NavigationMode::StayInSection},
+                            PageRequest{12, NavigationMode::StayInSection}));
 }
 
 TEST(BookPage, CommandsRunAgainAtEveryRebuild) {
     BookPage page;
     page.show(6);
     EXPECT_EQ(page.story.variableValue(5), 2);
-    EXPECT_EQ(page.navigation.nextTarget(), (NavTarget{kParagraphTarget, 4}));
+    EXPECT_EQ(page.navigation.nextTarget(), (NavTarget{TargetMode::Paragraph, 4}));
     page.story.setVariableValue(5, 0);
     page.story.setVariableValue(6, 1);
     page.show(6);

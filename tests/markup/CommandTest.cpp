@@ -102,7 +102,7 @@ TEST(Command, SetterWithAButtonStoresTheValueComputedAtBuildTime) {
     page.build("<r %66 1 \"satchel\" 216>");
     EXPECT_EQ(page.story.variableValue(66), 3);  // nothing happens until the click
     ASSERT_EQ(page.engine.hotwordCount(), 1);
-    EXPECT_EQ(page.engine.hotword(0).kind, 'R');
+    EXPECT_EQ(page.engine.hotword(0).kind, HotwordKind::SetValue);
     EXPECT_EQ(page.engine.hotword(0).variable, 66);
     EXPECT_EQ(page.engine.hotword(0).value, 4);
     EXPECT_STREQ(page.controls.button(0).label, "satchel");
@@ -110,7 +110,7 @@ TEST(Command, SetterWithAButtonStoresTheValueComputedAtBuildTime) {
     page.engine.activateHotword(kWordButtonIdBase, "");
     EXPECT_EQ(page.story.variableValue(66), 4);
     EXPECT_THAT(page.navigation.requests(),
-                ElementsAre(RecordingNavigation::PageRequest{217, kStayInSection}));
+                ElementsAre(RecordingNavigation::PageRequest{217, NavigationMode::StayInSection}));
 }
 
 TEST(Command, FlagSettersActAtOnceOrOnActivation) {
@@ -122,7 +122,7 @@ TEST(Command, FlagSettersActAtOnceOrOnActivation) {
 
     page.build("<N %63 \"map\" 30>");
     EXPECT_EQ(page.story.storyVariable(63).flag, 0);
-    EXPECT_EQ(page.engine.hotword(0).kind, 'N');
+    EXPECT_EQ(page.engine.hotword(0).kind, HotwordKind::SetFlag);
     EXPECT_EQ(page.engine.hotword(0).variable, 63);
     page.engine.activateHotword(kWordButtonIdBase, "");
     EXPECT_EQ(page.story.storyVariable(63).flag, 1);
@@ -131,7 +131,8 @@ TEST(Command, FlagSettersActAtOnceOrOnActivation) {
     page.build("<Q %66 $2 31>");  // a flag setter with a picture button
     page.engine.activateHotword(kWordButtonIdBase, "");
     EXPECT_EQ(page.story.variableValue(66), 512);  // the number's low byte
-    EXPECT_EQ(page.navigation.requests().back(), (RecordingNavigation::PageRequest{32, 0}));
+    EXPECT_EQ(page.navigation.requests().back(),
+              (RecordingNavigation::PageRequest{32, NavigationMode::StayInSection}));
 }
 
 struct ShowCase {
@@ -202,7 +203,7 @@ TEST(Command, RestartHotwordOnlyForAReachedPoint) {
     page.story.restartPoint(3).reached = 1;
     page.build("<u *3 \"Back to\">{<U>} after <G>");
     ASSERT_EQ(page.engine.hotwordCount(), 1);
-    EXPECT_EQ(page.engine.hotword(0).kind, 'u');
+    EXPECT_EQ(page.engine.hotword(0).kind, HotwordKind::Restart);
     EXPECT_EQ(page.engine.hotword(0).variable, 3);
     EXPECT_STREQ(page.controls.button(0).label, "Back to");
     // The point's name and a blank follow the button, ahead of the block's break.
@@ -212,8 +213,8 @@ TEST(Command, RestartHotwordOnlyForAReachedPoint) {
 TEST(Command, NextAndPrevTargets) {
     MarkupPage page;
     page.build("<n 12><p3>");
-    EXPECT_EQ(page.navigation.nextTarget(), (NavTarget{kParagraphTarget, 12}));
-    EXPECT_EQ(page.navigation.prevTarget(), (NavTarget{kParagraphTarget, 3}));
+    EXPECT_EQ(page.navigation.nextTarget(), (NavTarget{TargetMode::Paragraph, 12}));
+    EXPECT_EQ(page.navigation.prevTarget(), (NavTarget{TargetMode::Paragraph, 3}));
     page.build("<G>");
     EXPECT_EQ(page.navigation.nextTarget(), NavTarget{});
 }

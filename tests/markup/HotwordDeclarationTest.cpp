@@ -18,7 +18,7 @@ TEST(HotwordDeclaration, QuotedGoToDeclaresAWordButton) {
     page.build("Go <M \"Save\" 437> now <G>");
     ASSERT_EQ(page.engine.hotwordCount(), 1);
     const Hotword& hotword = page.engine.hotword(0);
-    EXPECT_EQ(hotword.kind, 'M');
+    EXPECT_EQ(hotword.kind, HotwordKind::GoTo);
     EXPECT_EQ(hotword.target, 437);
     EXPECT_EQ(hotword.controlId, kWordButtonIdBase);
     ASSERT_EQ(page.controls.buttonCount(), 1);
@@ -37,7 +37,7 @@ TEST(HotwordDeclaration, ButtonFormsByTheirFirstCharacter) {
     const int targets[] = {40, 41, 42, 43, 437, 44, 45};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(page.engine.hotword(i).kind, kinds[i]);
+        EXPECT_EQ(hotwordLetter(page.engine.hotword(i).kind), kinds[i]);
         EXPECT_EQ(page.engine.hotword(i).target, targets[i]);
     }
     EXPECT_EQ(page.controls.button(0).picture, 12);  // picture button
@@ -96,7 +96,7 @@ TEST(HotwordDeclaration, ChanceAndPercentageBandsAreRunningSums) {
         page.build(c.command);
         ASSERT_EQ(page.engine.hotwordCount(), 1);
         const Hotword& h = page.engine.hotword(0);
-        EXPECT_EQ(h.kind, c.kind);
+        EXPECT_EQ(hotwordLetter(h.kind), c.kind);
         EXPECT_EQ(h.value, c.value);
         EXPECT_EQ(h.threshold2, c.threshold2);
         EXPECT_EQ(h.threshold3, c.threshold3);
@@ -133,7 +133,7 @@ TEST(HotwordDeclaration, AnswersTargetsAndBoxWidth) {
         page.build(c.command);
         ASSERT_EQ(page.engine.hotwordCount(), 1);
         const Hotword& h = page.engine.hotword(0);
-        EXPECT_EQ(h.kind, 'S');
+        EXPECT_EQ(h.kind, HotwordKind::Answer);
         EXPECT_STREQ(h.answer1, c.answer1);
         EXPECT_STREQ(h.answer2, c.answer2);
         EXPECT_STREQ(h.answer3, c.answer3);

@@ -29,9 +29,6 @@ TestBook::TestBook() {
     book.pictureCount = kPictureCount;
     book.soundNames = sounds;
     book.soundCount = 3;
-    book.paragraphs = paragraphs.data();
-    book.variables = variables.data();
-    book.restarts = restarts.data();
 }
 
 MarkupPage::MarkupPage() : HeadlessPage(book) {

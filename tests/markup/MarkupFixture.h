@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "markup/Navigation.h"
+#include "support/EmptyBook.h"
 #include "tools/harness/HeadlessPage.h"
 
 namespace velmora {
 
 inline void PrintTo(const RecordingNavigation::PageRequest& request, std::ostream* out) {
-    *out << "goToPage(" << request.pageIndex << ", " << request.mode << ")";
+    *out << "goToPage(" << request.pageIndex << ", " << static_cast<int>(request.mode) << ")";
 }
 
 }  // namespace velmora
@@ -23,7 +24,7 @@ inline void PrintTo(const RecordingNavigation::PageRequest& request, std::ostrea
 namespace velmora::test {
 
 // Variables the tests use, by number. Every other variable is a value list without values.
-struct TestBook {
+struct TestBook : support::EmptyBook {
     TestBook();
 
     static constexpr int kPictureCount = 13;
@@ -33,10 +34,6 @@ struct TestBook {
     std::int16_t portraits[2] = {2, 3};
     const char* sounds[3] = {"DIGGING", "BELL", "TRAIN"};
     std::array<PictureEntry, kPictureCount> pictures{};
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 // The book is a base so that it is complete before the page's story database reads it.

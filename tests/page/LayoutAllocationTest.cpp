@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
+#include "support/CountingNew.h"
 #include "tests/page/ReaderPage.h"
-#include "tests/support/CountingNew.h"
 
 namespace velmora {
 namespace {
@@ -53,18 +53,18 @@ class LayoutAllocation : public ::testing::Test {
 };
 
 TEST_F(LayoutAllocation, LayoutPassAllocatesNothing) {
-    const long before = testsupport::allocationCount();
+    const long before = support::allocationCount();
     page.repaint();
     page.scroller.onVerticalScroll(kScrollLineDown);
-    EXPECT_EQ(testsupport::allocationCount() - before, 0);
+    EXPECT_EQ(support::allocationCount() - before, 0);
     EXPECT_GT(page.platform.paintCount(), 3);
 }
 
 TEST_F(LayoutAllocation, RebuildAllocatesNothing) {
-    const long before = testsupport::allocationCount();
+    const long before = support::allocationCount();
     page.layout.markPageDirty();
     page.repaint();
-    EXPECT_EQ(testsupport::allocationCount() - before, 0);
+    EXPECT_EQ(support::allocationCount() - before, 0);
     EXPECT_EQ(page.controls.buttonCount(), 2);
     EXPECT_TRUE(page.platform.messageBoxes().empty());
 }

@@ -1,4 +1,5 @@
 #include "page/PageControls.h"
+#include "shell/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ class PageControlsTest : public ::testing::Test {
     PictureBook book;
     StoryDatabase story{book.book};
     HeadlessPlatform headless;
-    PageItemList items{story, headless};
+    MessageBoxSink messages{headless};
+    PageItemList items{story, messages};
     PageMetrics metrics;
     RecordingWindow window;
     PageControls controls{story, headless, items, metrics, window};

@@ -1,4 +1,6 @@
 #include "page/PageItems.h"
+#include "shell/PlatformServices.h"
+#include "support/EmptyBook.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +13,12 @@ namespace velmora {
 namespace {
 
 // A book with two pictures and nothing else; the item list needs only the picture table.
-struct PictureBook {
+struct PictureBook : support::EmptyBook {
     PictureBook() {
-        book.paragraphs = paragraphs.data();
-        book.variables = variables.data();
-        book.restarts = restarts.data();
         book.pictures = pictures;
         book.pictureCount = 2;
     }
     PictureEntry pictures[2] = {{1100, 120, 60}, {1701, 300, 200}};
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 class PageItemsTest : public ::testing::Test {
@@ -31,7 +26,8 @@ class PageItemsTest : public ::testing::Test {
     PictureBook fixture;
     StoryDatabase story{fixture.book};
     HeadlessPlatform platform;
-    PageItemList items{story, platform};
+    MessageBoxSink messages{platform};
+    PageItemList items{story, messages};
 
     int messageCount(const std::string& text) const {
         int count = 0;

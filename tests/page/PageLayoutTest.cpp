@@ -1,4 +1,5 @@
 #include "page/PageLayout.h"
+#include "shell/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,16 @@ TEST(PageLayout, ReaderFontsFollowPointSizeAndDpi) {
         } platform(headless, c.dpi);
         pagetest::PictureBook book;
         StoryDatabase story(book.book);
-        PageItemList items(story, platform);
+        MessageBoxSink messages(platform);
+        PageItemList items(story, messages);
         PageMetrics metrics;
         pagetest::RecordingWindow window;
         PageControls controls(story, platform, items, metrics, window);
         NavigationBarHost bar;
         Scroller scroller(platform, bar);
-        pagetest::ScriptedBuilder builder;
+        struct NothingToBuild : PageBuilder {
+            void buildPage() override {}
+        } builder;
         PageLayout layout(platform, items, controls, metrics, scroller, builder, bar, c.points);
         layout.createReaderFonts();
 

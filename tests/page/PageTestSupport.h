@@ -9,6 +9,7 @@
 
 #include "platform/Platform.h"
 #include "story/StoryDatabase.h"
+#include "support/EmptyBook.h"
 
 namespace velmora {
 
@@ -32,20 +33,13 @@ inline constexpr int kMissingBitmap = 1299;
 
 // A book with no text and three pictures, built by hand so that the page tests do not
 // depend on the compiler.
-struct PictureBook {
+struct PictureBook : support::EmptyBook {
     PictureBook() {
-        book.paragraphs = paragraphs.data();
-        book.variables = variables.data();
-        book.restarts = restarts.data();
         book.pictures = pictures.data();
         book.pictureCount = static_cast<int>(pictures.size());
     }
     std::array<PictureEntry, 3> pictures{
         {{kCoverBitmap, 40, 30}, {kMapBitmap, 60, 45}, {kMissingBitmap, 50, 20}}};
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 // A main window that only records the commands and scroll requests it receives.

@@ -1,5 +1,4 @@
-// One page of the reader on the headless backend: the page item list, the controls, the
-// layout and the scroller wired to a main window, with a page builder the test fills.
+// One page of the reader on the headless backend, with a building step the test fills.
 //
 // Headless metrics the expected pixels are computed from: default font 16 high and 7 wide
 // (base line height 16, tab width 14); the reader's fonts are 21 high at 96 dpi, so a measured
@@ -12,13 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "page/PageControls.h"
-#include "page/PageHooks.h"
-#include "page/PageItems.h"
-#include "page/PageLayout.h"
-#include "page/Scroller.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/page/PageTestSupport.h"
+#include "tools/harness/HeadlessPage.h"
 
 namespace velmora::pagetest {
 
@@ -27,29 +22,26 @@ inline constexpr int kCharWidth = 7;
 inline constexpr int kRightLimit = 390;
 
 // Builds whatever the test says, and records the rebuild's calls in order.
-class ScriptedBuilder : public PageBuilder {
-  public:
-    void clearPageFlags() override { calls.push_back("clearPageFlags"); }
-    void clearTargets() override { calls.push_back("clearTargets"); }
-    void buildPage() override {
-        calls.push_back("buildPage");
-        if (build) {
-            build();
-        }
-    }
-    void pageBuilt() override { calls.push_back("pageBuilt"); }
-
+struct RebuildRecord {
     std::function<void()> build;
     std::vector<std::string> calls;  // names short enough to need no heap
 };
 
-class ReaderPage : public WindowEvents {
+// The page the reader shows (tools/harness/HeadlessPage.h) over PictureBook, with a building
+// step the test sets.
+class ReaderPage : private PictureBook, public HeadlessPage {
   public:
-    explicit ReaderPage(int clientWidth = 414, int clientHeight = 552) {
+    explicit ReaderPage(int clientWidth = 414, int clientHeight = 552)
+        : HeadlessPage(PictureBook::book) {
         platform.setClientSize(clientWidth, clientHeight);
         platform.setEventHandler(this);
         platform.createMainWindow(MainWindowSettings{});
         metrics.creationClientRect = platform.clientRect();
+        setBuildStep([this] {
+            if (builder.build) {
+                builder.build();
+            }
+        });
     }
 
     // Builds a page with `build` and shows it: one size change and the first paint.
@@ -57,11 +49,6 @@ class ReaderPage : public WindowEvents {
         builder.build = std::move(build);
         layout.markPageDirty();
         platform.showMainWindow();
-    }
-    // Paints the window again without rebuilding the page.
-    void repaint() {
-        platform.invalidateAll();
-        platform.updateNow();
     }
 
     // The text drawn by the latest paint of the main window, in order.
@@ -77,33 +64,19 @@ class ReaderPage : public WindowEvents {
         return found;
     }
 
-    void onCreate() override { layout.createReaderFonts(); }
-    void onDestroy() override { layout.destroyReaderFonts(); }
-    void onSize(int width, int height) override { scroller.onSize(width, height); }
-    void onPaint() override { layout.paintPage(); }
-    void onDrawItem(int commandId, Surface& surface, Rect rect) override {
-        controls.drawButton(commandId, surface, rect);
+    void clearPageFlags() override { builder.calls.push_back("clearPageFlags"); }
+    void clearTargets() override {
+        builder.calls.push_back("clearTargets");
+        HeadlessPage::clearTargets();
     }
-    void onKeyDown(Key key) override { scroller.onKeyDown(key); }
-    void onVerticalScroll(int requestCode) override { scroller.onVerticalScroll(requestCode); }
-    void onCommand(int commandId, int notificationCode) override {
-        commands.emplace_back(commandId, notificationCode);
+    void buildPage() override {
+        builder.calls.push_back("buildPage");
+        HeadlessPage::buildPage();
     }
-    void onTimer(int) override {}
-    bool onClose() override { return true; }
+    void pageBuilt() override { builder.calls.push_back("pageBuilt"); }
 
-    PictureBook book;
-    StoryDatabase story{book.book};
-    HeadlessPlatform platform;
-    PageItemList items{story, platform};
-    PageMetrics metrics;
-    PageControls controls{story, platform, items, metrics, *this};
-    NavigationBarHost navigationBar;
-    Scroller scroller{platform, navigationBar};
-    ScriptedBuilder builder;
-    PageLayout layout{platform, items,   controls,      metrics,
-                      scroller, builder, navigationBar, /*points*/ 16.0f};
-    std::vector<std::pair<int, int>> commands;
+    using PictureBook::book;
+    RebuildRecord builder;
 };
 
 }  // namespace velmora::pagetest

@@ -7,7 +7,7 @@
 
 #include "platform/RecordingEvents.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/support/CountingNew.h"
+#include "support/CountingNew.h"
 
 namespace velmora {
 namespace {
@@ -110,19 +110,19 @@ TEST(HeadlessAllocationTest, AWarmedUpPageTurnAllocatesNothingWithRecordingOff) 
     PageTurn turn(platform);
     turn.run();  // warm-up: the first controls take their slots
 
-    long before = testsupport::allocationCount();
+    long before = support::allocationCount();
     for (int i = 0; i < 3; ++i) {
         turn.run();
     }
-    EXPECT_EQ(testsupport::allocationCount() - before, 0);
+    EXPECT_EQ(support::allocationCount() - before, 0);
     EXPECT_EQ(platform.paintCount(), 5);
     EXPECT_EQ(platform.liveBitmapCount(), 0);
 }
 
 TEST(HeadlessAllocationTest, TheCounterSeesAllocations) {
-    long before = testsupport::allocationCount();
+    long before = support::allocationCount();
     HeadlessPlatform platform;  // reserves its lists
-    EXPECT_GT(testsupport::allocationCount() - before, 0);
+    EXPECT_GT(support::allocationCount() - before, 0);
 }
 
 }  // namespace

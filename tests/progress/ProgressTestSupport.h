@@ -16,6 +16,7 @@
 
 #include "progress/ProgressFile.h"
 #include "story/StoryDatabase.h"
+#include "support/EmptyBook.h"
 
 namespace velmora::test {
 
@@ -23,7 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // 107 variables (one a number, one a value list) and 16 restart points with names and
 // starting paragraphs, so that "nothing restored" can be told from "restored zeros".
-struct ProgressBook {
+struct ProgressBook : support::EmptyBook {
     static constexpr int kCoins = 4;  // a number variable
 
     ProgressBook() {
@@ -32,18 +33,11 @@ struct ProgressBook {
         for (int n = 0; n < kRestartPointCount; ++n) {
             restarts[n] = {"restart", static_cast<std::int16_t>(20 + n)};
         }
-        book.paragraphs = paragraphs.data();
-        book.variables = variables.data();
-        book.restarts = restarts.data();
     }
     ProgressBook(const ProgressBook&) = delete;
     ProgressBook& operator=(const ProgressBook&) = delete;
 
     const char* aliveValues[2] = {"yes", "no"};
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 // Everything of the story database that the progress file carries.

@@ -1,4 +1,5 @@
 #include "shell/SoundPlayback.h"
+#include "support/EmptyBook.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,12 @@
 namespace velmora {
 namespace {
 
-struct SoundBook {
+struct SoundBook : support::EmptyBook {
     SoundBook() {
-        book.paragraphs = paragraphs.data();
-        book.variables = variables.data();
-        book.restarts = restarts.data();
         book.soundNames = names;
         book.soundCount = 2;
     }
     const char* names[2] = {"DIGGING", "TRAIN"};
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 std::vector<std::string> requests(const HeadlessPlatform& platform) {

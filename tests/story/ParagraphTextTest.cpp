@@ -1,4 +1,6 @@
+#include "shell/PlatformServices.h"
 #include "story/ParagraphText.h"
+#include "support/EmptyBook.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ std::unique_ptr<CompiledBook> compile(std::string_view text) {
 
 // A book made by hand, one paragraph (number 1, page index 2) of the given words: for texts
 // the compiler would refuse.
-struct HandMadeBook {
+struct HandMadeBook : support::EmptyBook {
     explicit HandMadeBook(const std::vector<std::string>& words) {
         for (const std::string& word : words) {
             offsets.push_back(static_cast<std::uint16_t>(pool.size()));
@@ -34,23 +36,17 @@ struct HandMadeBook {
         paragraphs[1] = {0, 0, static_cast<std::int32_t>(words.size())};
         book.blocks = &block;
         book.blockCount = 1;
-        book.paragraphs = paragraphs.data();
-        book.variables = variables.data();
-        book.restarts = restarts.data();
     }
     std::string pool;
     std::vector<std::uint16_t> offsets;
     TextBlock block;
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 struct Reader {
-    explicit Reader(const Book& book) : story(book), text(story, platform) {}
+    explicit Reader(const Book& book) : story(book), text(story, messages) {}
     StoryDatabase story;
     HeadlessPlatform platform;
+    MessageBoxSink messages{platform};
     ParagraphText text;
 };
 

@@ -1,4 +1,5 @@
 #include "story/StoryDatabase.h"
+#include "support/EmptyBook.h"
 
 #include <gtest/gtest.h>
 
@@ -8,23 +9,16 @@ namespace velmora {
 namespace {
 
 // A hand-made book with a few variables of each kind, independent of the compiler.
-struct TinyBook {
+struct TinyBook : support::EmptyBook {
     TinyBook() {
         variables[0] = {"alive", VariableKind::ValueList, 2, 0, 10, aliveValues, nullptr};
         variables[1] = {"minecounter", VariableKind::Number, 9, 0, 11, nullptr, nullptr};
         variables[2] = {"deadpaper", VariableKind::ValueList, 0, 0, 12, nullptr, nullptr};
         variables[3] = {"portrait", VariableKind::PictureList, 2, 0, 13, nullptr, portraits};
         restarts[3] = {"at the gate", 40};
-        book.paragraphs = paragraphs.data();
-        book.variables = variables.data();
-        book.restarts = restarts.data();
     }
     const char* aliveValues[2] = {"yes", "no"};
     std::int16_t portraits[2] = {4, 7};
-    std::array<ParagraphEntry, kParagraphCount> paragraphs{};
-    std::array<VariableDefinition, kVariableCount> variables{};
-    std::array<RestartDefinition, kRestartPointCount> restarts{};
-    Book book;
 };
 
 TEST(StoryDatabase, NumberVariableSharesFlagAndValueBytes) {

@@ -1,29 +1,27 @@
-// One page of a book built from its markup on the headless backend: the story database, the
-// paragraph store, the page item list and controls, a recording navigation, sound playback and
-// the markup engine, wired as the reader wires them. The author tool, the tests, the
-// benchmarks and the fuzz targets build their pages with it.
+// One page of a book on the headless backend, wired as the reader wires it (ReaderPage) but
+// with a recording navigation in place of the reader's: hotword activations are recorded, not
+// followed. The author tool's dump, the tests, the benchmarks and the fuzz targets build and
+// show single pages with it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
-#include "markup/MarkupEngine.h"
-#include "markup/Navigation.h"
-#include "page/PageControls.h"
-#include "page/PageItems.h"
-#include "platform/IgnoredWindowEvents.h"
+#include "page/NavigationBarHost.h"
+#include "page/PageBuilder.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "shell/SoundPlayback.h"
+#include "shell/ReaderPage.h"
+#include "shell/RecordingNavigation.h"
 #include "story/Book.h"
-#include "story/ParagraphText.h"
-#include "story/StoryDatabase.h"
 
 namespace velmora {
 
-struct HeadlessPage {
-    // `window` receives what answer boxes send; without one, nothing listens. The book and
-    // the window must outlive the page.
-    explicit HeadlessPage(const Book& book, WindowEvents* window = nullptr)
-        : story(book), window(window != nullptr ? *window : ignoredWindow) {
+class HeadlessPage : public WindowEvents, public PageBuilder {
+  public:
+    // The book must outlive the page. The headless platform gets the default client size.
+    explicit HeadlessPage(const Book& book) : page_(book, platform, hooks()) {
         metrics.creationClientRect = platform.clientRect();
     }
     HeadlessPage(const HeadlessPage&) = delete;
@@ -32,36 +30,93 @@ struct HeadlessPage {
     // The reader's rebuild without layout: the previous page's controls, the Next and Prev
     // targets and the page items go, then `text` is scanned.
     void rebuildFromText(const char* text) {
-        controls.destroyPageControls();
-        navigation.clearTargets();
-        items.clear();
+        clearPage();
         engine.runMarkup(text);
     }
     // The same for the paragraph of a page index.
     void rebuild(int pageIndex) {
-        controls.destroyPageControls();
-        navigation.clearTargets();
-        items.clear();
+        clearPage();
         build(pageIndex);
     }
     // Only the building step: assembles the paragraph and runs its markup.
-    void build(int pageIndex) {
-        paragraph.assembleParagraph(pageIndex);
-        engine.runMarkup(paragraph.text());
+    void build(int pageIndex) { page_.buildParagraph(pageIndex); }
+
+    // Instead of a paragraph, a window paint builds what `step` appends (for tests and
+    // benchmarks of the layout).
+    void setBuildStep(std::function<void()> step) { buildStep_ = std::move(step); }
+    // The reader's way: creates a main window with a client area of that size, shows it, and
+    // so rebuilds, lays out and paints the page (with the one full repaint that placing the
+    // controls asks for). Call it once per page.
+    void showPage(int pageIndex, int clientWidth, int clientHeight) {
+        shownPage_ = pageIndex;
+        platform.setClientSize(clientWidth, clientHeight);
+        platform.setEventHandler(this);
+        platform.createMainWindow(MainWindowSettings{});
+        metrics.creationClientRect = platform.clientRect();
+        layout.markPageDirty();
+        platform.showMainWindow();
+    }
+    // Paints the window again without rebuilding the page.
+    void repaint() {
+        platform.invalidateAll();
+        platform.updateNow();
     }
 
-    StoryDatabase story;
+    // --- the main window's events: what a page needs ------------------------------------
+    void onCreate() override { layout.createReaderFonts(); }
+    void onDestroy() override { layout.destroyReaderFonts(); }
+    void onSize(int width, int height) override { scroller.onSize(width, height); }
+    void onPaint() override { layout.paintPage(); }
+    void onDrawItem(int commandId, Surface& surface, Rect rect) override {
+        controls.drawButton(commandId, surface, rect);
+    }
+    void onKeyDown(Key key) override { scroller.onKeyDown(key); }
+    void onVerticalScroll(int requestCode) override { scroller.onVerticalScroll(requestCode); }
+    void onCommand(int commandId, int notificationCode) override {
+        commands.emplace_back(commandId, notificationCode);
+    }
+    void onTimer(int) override {}
+    bool onClose() override { return true; }
+
+    // --- the rebuild's steps that belong to the page shown ------------------------------
+    void clearTargets() override { navigation.clearTargets(); }
+    void buildPage() override {
+        if (buildStep_) {
+            buildStep_();
+        } else {
+            build(shownPage_);
+        }
+    }
+
     HeadlessPlatform platform;
-    ParagraphText paragraph{story, platform};
-    PageItemList items{story, platform};
-    PageMetrics metrics;
-    IgnoredWindowEvents ignoredWindow;
-    WindowEvents& window;
-    PageControls controls{story, platform, items, metrics, window};
     RecordingNavigation navigation;
     std::uint8_t soundSetting = 1;  // nonzero: sounds on
-    SoundPlayback sound{story, platform, soundSetting};
-    MarkupEngine engine{story, platform, items, controls, navigation, sound};
+    // Commands the page's controls sent to the main window, with their notification codes.
+    std::vector<std::pair<int, int>> commands;
+
+  private:
+    ReaderPageHooks hooks() { return {navigation, *this, *this, navigationBar_, soundSetting}; }
+    void clearPage() {
+        controls.destroyPageControls();
+        navigation.clearTargets();
+        items.clear();
+    }
+
+    NavigationBarHost navigationBar_;  // a single page has no navigation bar
+    ReaderPage page_;
+    std::function<void()> buildStep_;
+    int shownPage_ = kStoryStartPage;
+
+  public:
+    StoryDatabase& story = page_.story;
+    ParagraphText& paragraph = page_.paragraph;
+    PageItemList& items = page_.items;
+    PageMetrics& metrics = page_.metrics;
+    PageControls& controls = page_.controls;
+    Scroller& scroller = page_.scroller;
+    PageLayout& layout = page_.layout;
+    MarkupEngine& engine = page_.engine;
+    MessageSink& messages = page_.messages;
 };
 
 }  // namespace velmora

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tools/compiler/BookCompiler.h"
-#include "tools/velmora/Commands.h"
+#include "tools/velmora/Subcommands.h"
 
 namespace velmora {
 

@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/compiler/BookCompiler.h"
-#include "tools/velmora/Commands.h"
-#include "tools/velmora/PageHarness.h"
+#include "tools/harness/HeadlessPage.h"
+#include "tools/velmora/Subcommands.h"
 
 namespace velmora {
 
@@ -82,8 +82,8 @@ std::pair<int, int> parseAssignment(const std::string& option, const std::string
 }
 
 // The state the options ask for, set before the page is built.
-void applyOptions(const DumpOptions& options, PageHarness& harness) {
-    StoryDatabase& story = harness.story();
+void applyOptions(const DumpOptions& options, HeadlessPage& harness) {
+    StoryDatabase& story = harness.story;
     for (const std::string& text : options.sets) {
         const auto [variable, value] = parseAssignment("--set", text, kVariableCount);
         story.setVariableValue(variable, value);
@@ -102,14 +102,14 @@ void applyOptions(const DumpOptions& options, PageHarness& harness) {
         point.paragraph = static_cast<std::int16_t>(paragraph);
     }
     if (!options.mainPage.empty()) {
-        harness.navigation().setMainPage(parsePageIndex("--main-page ", options.mainPage));
+        harness.navigation.setMainPage(parsePageIndex("--main-page ", options.mainPage));
     }
     if (!options.seed.empty()) {
         const auto seed = parseNumber<std::uint32_t>(options.seed);
         if (!seed) {
             failWith("--seed '" + options.seed + "' is not a number from 0 to 4294967295");
         }
-        harness.engine().seedRandom(*seed);
+        harness.engine.seedRandom(*seed);
     }
 }
 
@@ -164,7 +164,7 @@ json hotwordsJson(const MarkupEngine& engine) {
     json out = json::array();
     for (int i = 0; i < engine.hotwordCount(); ++i) {
         const Hotword& h = engine.hotword(i);
-        out.push_back({{"kind", std::string(1, h.kind)},
+        out.push_back({{"kind", std::string(1, hotwordLetter(h.kind))},
                        {"variable", h.variable},
                        {"value", h.value},
                        {"threshold2", h.threshold2},
@@ -182,7 +182,7 @@ json hotwordsJson(const MarkupEngine& engine) {
 }
 
 json targetJson(const NavTarget& target) {
-    return {{"mode", target.mode}, {"value", target.value}};
+    return {{"mode", static_cast<int>(target.mode)}, {"value", target.value}};
 }
 
 json messagesJson(const HeadlessPlatform& platform) {
@@ -340,11 +340,11 @@ json scrollJson(const ScrollInfo& bar) {
             {"position", bar.position}};
 }
 
-void addLayout(PageHarness& harness, json& page) {
-    page["drawn"] = drawnJson(harness.platform());
-    page["controls"] = controlsJson(harness.platform());
-    page["contentHeight"] = harness.scroller().contentHeight();
-    page["scroll"] = scrollJson(harness.platform().scrollBar());
+void addLayout(HeadlessPage& harness, json& page) {
+    page["drawn"] = drawnJson(harness.platform);
+    page["controls"] = controlsJson(harness.platform);
+    page["contentHeight"] = harness.scroller.contentHeight();
+    page["scroll"] = scrollJson(harness.platform.scrollBar());
 }
 
 void runDump(const DumpOptions& options) {
@@ -357,26 +357,29 @@ void runDump(const DumpOptions& options) {
         }
         throw CLI::RuntimeError(kExitProblems);
     }
-    auto harness = std::make_unique<PageHarness>(*result.book);
+    auto harness = std::make_unique<HeadlessPage>(result.book->book());
+    for (const PictureResource& picture : result.book->pictures()) {
+        harness->platform.addBitmap(picture.bitmapId, picture.width, picture.height);
+    }
     applyOptions(options, *harness);
-    const StoryState before(harness->story());
+    const StoryState before(harness->story);
     if (client) {
         harness->showPage(pageIndex, client->width, client->height);
     } else {
-        harness->rebuildPage(pageIndex);
+        harness->rebuild(pageIndex);
     }
 
     json page = {{"page", pageIndex},
-                 {"items", itemsJson(harness->items())},
-                 {"buttons", buttonsJson(harness->controls())},
-                 {"answerBoxes", answerBoxesJson(harness->controls())},
-                 {"hotwords", hotwordsJson(harness->engine())},
-                 {"next", targetJson(harness->navigation().nextTarget())},
-                 {"prev", targetJson(harness->navigation().prevTarget())},
-                 {"messages", messagesJson(harness->platform())},
-                 {"sounds", soundsJson(harness->platform())},
-                 {"variables", changedVariablesJson(before, harness->story())},
-                 {"restartPoints", changedRestartPointsJson(before, harness->story())}};
+                 {"items", itemsJson(harness->items)},
+                 {"buttons", buttonsJson(harness->controls)},
+                 {"answerBoxes", answerBoxesJson(harness->controls)},
+                 {"hotwords", hotwordsJson(harness->engine)},
+                 {"next", targetJson(harness->navigation.nextTarget())},
+                 {"prev", targetJson(harness->navigation.prevTarget())},
+                 {"messages", messagesJson(harness->platform)},
+                 {"sounds", soundsJson(harness->platform)},
+                 {"variables", changedVariablesJson(before, harness->story)},
+                 {"restartPoints", changedRestartPointsJson(before, harness->story)}};
     if (client) {
         addLayout(*harness, page);
     }

@@ -1,5 +1,5 @@
 // The author tool: one command line over the reader's engine and the book compiler.
-#include "tools/velmora/Commands.h"
+#include "tools/velmora/Subcommands.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"velmora: the author tool of the Velmora reader"};

@@ -1,6 +1,5 @@
-// What the page subsystem asks of the reader shell while it builds and lays out a page. The
-// shell decides what a page shows and owns the navigation bar; the page code only knows when
-// to ask.
+// What the page layout asks of the reader shell while it rebuilds a page. The shell decides
+// what a page shows; the page code only knows when to ask.
 #pragma once
 
 namespace velmora {
@@ -19,19 +18,6 @@ class PageBuilder {
     virtual void buildPage() = 0;
     // After the page is built: enables or disables the navigation buttons.
     virtual void pageBuilt() {}
-};
-
-// The row of navigation buttons below the text area.
-class NavigationBarHost {
-  public:
-    virtual ~NavigationBarHost() = default;
-    // While the main window is being created.
-    virtual void createNavigationBar() {}
-    // After every size change of the main window, with its new client size.
-    virtual void placeNavigationBar(int clientWidth, int clientHeight) {
-        static_cast<void>(clientWidth);
-        static_cast<void>(clientHeight);
-    }
 };
 
 }  // namespace velmora

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "markup/MarkupEngine.h"
-#include "platform/Messages.h"
+#include "story/MessageSink.h"
 
 namespace velmora {
 
@@ -29,7 +29,7 @@ bool MarkupEngine::runCommand() {
         runLetter(letter);
     }
     if (state_.hotwordCount >= kHotwordCapacity) {
-        showMessage(platform_, kOverflowMessage);
+        messages_.showMessage(kOverflowMessage);
     }
     return true;
 }
@@ -160,20 +160,20 @@ void MarkupEngine::declareButtonAtCursor() {
 }
 
 void MarkupEngine::runGoTo(char letter) {
-    hotwords_.nextFree(state_.hotwordCount).kind = letter;
+    hotwords_.nextFree(state_.hotwordCount).kind = hotwordKindOf(letter);
     state_.skipOptionalBlank();
     declareButtonAtCursor();
 }
 
 void MarkupEngine::runChance(char letter) {
-    hotwords_.nextFree(state_.hotwordCount).kind = letter;
+    hotwords_.nextFree(state_.hotwordCount).kind = hotwordKindOf(letter);
     state_.skipPast('"');
     declarations_.declareChanceHotword();
     countHotword();
 }
 
 void MarkupEngine::runAnswer() {
-    hotwords_.nextFree(state_.hotwordCount).kind = 'S';
+    hotwords_.nextFree(state_.hotwordCount).kind = HotwordKind::Answer;
     state_.skipPast('(');
     declarations_.declareAnswerHotword();
     countHotword();
@@ -182,7 +182,7 @@ void MarkupEngine::runAnswer() {
 // N and Q: without a button form the flag changes at once; with one, on activation.
 void MarkupEngine::runFlagSetter(char letter) {
     Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
-    hotword.kind = letter;
+    hotword.kind = hotwordKindOf(letter);
     state_.skipPast('%');
     hotword.variable = static_cast<std::int16_t>(state_.readNumber());
     state_.skipOptionalBlank();
@@ -197,7 +197,7 @@ void MarkupEngine::runFlagSetter(char letter) {
 // assigned at once or stored for the hotword.
 void MarkupEngine::runValueSetter(char letter) {
     Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
-    hotword.kind = 'R';
+    hotword.kind = HotwordKind::SetValue;
     state_.skipPast('%');
     hotword.variable = static_cast<std::int16_t>(state_.readNumber());
     const StoryVariable& v = story_.storyVariable(hotword.variable);
@@ -279,7 +279,7 @@ void MarkupEngine::runShowValue() {
         }
         case VariableKind::PictureList:
             if (state_.titleMode) {
-                showMessage(platform_, "Images not allowed in title");
+                messages_.showMessage("Images not allowed in title");
             } else if (v.valuePicture() >= 0) {
                 items_.addPicture(v.valuePicture(), 1);
             }
@@ -306,7 +306,7 @@ bool MarkupEngine::runRestartHotword() {
         return false;
     }
     Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
-    hotword.kind = 'u';
+    hotword.kind = HotwordKind::Restart;
     hotword.variable = static_cast<std::int16_t>(restart);
     state_.skipPast('"');
     declarations_.declareButton(ButtonForm::Quoted);

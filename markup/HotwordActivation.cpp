@@ -1,4 +1,4 @@
-#include "markup/Activation.h"
+#include "markup/HotwordActivation.h"
 
 #include "markup/Answers.h"
 
@@ -25,39 +25,39 @@ void HotwordActivation::activateHotword(int controlId, const char* answerText) {
     }
     const Hotword& hotword = *found;
     int paragraph = hotword.target;
-    int mode = kStayInSection;
+    NavigationMode mode = NavigationMode::StayInSection;
     switch (hotword.kind) {
-        case 'g':
-            mode = kToSidePage;
+        case HotwordKind::SidePage:
+            mode = NavigationMode::ToSidePage;
             break;
-        case 'm':
-            mode = kIntoMainSection;
+        case HotwordKind::MainSection:
+            mode = NavigationMode::IntoMainSection;
             break;
-        case 'N':
+        case HotwordKind::SetFlag:
             story_.storyVariable(hotword.variable).flag = 1;
             break;
-        case 'Q':
+        case HotwordKind::ClearFlag:
             story_.storyVariable(hotword.variable).flag = 0;
             break;
-        case 'R':
+        case HotwordKind::SetValue:
             story_.setVariableValue(hotword.variable, static_cast<std::int16_t>(hotword.value));
             break;
-        case 'L':
+        case HotwordKind::Chance:
             paragraph = chanceTarget(hotword);
             break;
-        case 'd':
+        case HotwordKind::Percentage:
             paragraph = percentageTarget(hotword);
             break;
-        case 'S':
+        case HotwordKind::Answer:
             paragraph = answerTarget(hotword, answerText != nullptr ? answerText : "");
             break;
-        case 'u':
+        case HotwordKind::Restart:
             story_.restoreSnapshot(hotword.variable);
             paragraph = story_.restartPoint(hotword.variable).paragraph;
-            mode = kIntoMainSection;
+            mode = NavigationMode::IntoMainSection;
             break;
         default:
-            break;  // M and any other kind: a plain jump
+            break;  // GoTo: a plain jump
     }
     navigation_.goToPage(paragraph + 1, mode);
 }

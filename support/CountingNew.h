@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace velmora::testsupport {
+namespace velmora::support {
 
 inline std::atomic<long> allocationCounter{0};
 
@@ -16,12 +16,12 @@ inline long allocationCount() {
     return allocationCounter.load(std::memory_order_relaxed);
 }
 
-}  // namespace velmora::testsupport
+}  // namespace velmora::support
 
 // Not inlined: GCC would otherwise see malloc() and free() meet the replaced operators and
 // warn of a mismatch.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    velmora::testsupport::allocationCounter.fetch_add(1, std::memory_order_relaxed);
+    velmora::support::allocationCounter.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }

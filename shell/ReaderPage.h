@@ -1,0 +1,79 @@
+// The reader's page machinery wired once: the story database, the paragraph store, the page
+// item list and its controls, the scroller, the line layout, sound playback and the markup
+// engine, over one platform. The reader composes one with its own navigation, window and
+// navigation bar; the author tool, the tests and the benchmarks compose one around a single
+// page (tools/harness/HeadlessPage.h).
+#pragma once
+
+#include <cstdint>
+
+#include "markup/MarkupEngine.h"
+#include "markup/Navigation.h"
+#include "page/NavigationBarHost.h"
+#include "page/PageBuilder.h"
+#include "page/PageControls.h"
+#include "page/PageItems.h"
+#include "page/PageLayout.h"
+#include "page/Scroller.h"
+#include "platform/Platform.h"
+#include "shell/PlatformServices.h"
+#include "shell/SoundPlayback.h"
+#include "story/Book.h"
+#include "story/ParagraphText.h"
+#include "story/StoryDatabase.h"
+
+namespace velmora {
+
+// The base text size in points, and the smaller one for screens under 600 pixels.
+inline constexpr float kFontPointSize = 16.0f;
+inline constexpr float kSmallScreenFontPointSize = 10.0f;
+
+// What the page machinery reports to and asks of its owner.
+struct ReaderPageHooks {
+    Navigation& navigation;            // hotwords move to other pages through it
+    WindowEvents& window;              // answer boxes send their commands and scrolls here
+    PageBuilder& builder;              // decides what a rebuild builds
+    NavigationBarHost& navigationBar;  // created with the window, placed on every size change
+    const std::uint8_t& soundSetting;  // nonzero: sounds play
+};
+
+class ReaderPage {
+  public:
+    // The book and everything the hooks name must outlive the page.
+    ReaderPage(const Book& book, Platform& platform, const ReaderPageHooks& hooks)
+        : platform(platform),
+          story(book),
+          messages(platform),
+          clock(platform),
+          paragraph(story, messages),
+          items(story, messages),
+          controls(story, platform, items, metrics, hooks.window),
+          scroller(platform, hooks.navigationBar),
+          layout(platform, items, controls, metrics, scroller, hooks.builder, hooks.navigationBar,
+                 kFontPointSize),
+          sound(story, platform, hooks.soundSetting),
+          engine(story, messages, clock, items, controls, hooks.navigation, sound) {}
+    ReaderPage(const ReaderPage&) = delete;
+    ReaderPage& operator=(const ReaderPage&) = delete;
+
+    // The usual building step: assembles the paragraph of a page index and runs its markup.
+    void buildParagraph(int pageIndex) {
+        paragraph.assembleParagraph(pageIndex);
+        engine.runMarkup(paragraph.text());
+    }
+
+    Platform& platform;
+    StoryDatabase story;
+    MessageBoxSink messages;
+    PlatformClock clock;
+    ParagraphText paragraph;
+    PageItemList items;
+    PageMetrics metrics;
+    PageControls controls;
+    Scroller scroller;
+    PageLayout layout;
+    SoundPlayback sound;
+    MarkupEngine engine;
+};
+
+}  // namespace velmora
