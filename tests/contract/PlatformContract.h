@@ -10,11 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +18,8 @@
 #include "contract/BackendDriver.h"
 #include "contract/BmpFiles.h"
 #include "contract/ContractEvents.h"
+#include "contract/ListeningFilter.h"
+#include "contract/TempFolder.h"
 
 namespace velmora::contract {
 
@@ -32,48 +30,6 @@ inline void PrintTo(const ContractBackend& backend, std::ostream* out) {
 inline std::string contractBackendName(const ::testing::TestParamInfo<ContractBackend>& info) {
     return info.param.name;
 }
-
-// A folder of its own for a test's files, removed afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-contract-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// Records the keys it is given and handles those it was told to.
-class ListeningFilter final : public KeyFilter {
-  public:
-    explicit ListeningFilter(std::vector<Key> handled = {}) : handled_(std::move(handled)) {}
-    std::vector<Key> seen;
-    bool filterKey(int, Key key) override {
-        seen.push_back(key);
-        for (Key handled : handled_) {
-            if (handled == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    std::vector<Key> handled_;
-};
 
 class PlatformContract : public ::testing::TestWithParam<ContractBackend> {
   protected:
@@ -414,7 +370,7 @@ TEST_P(PlatformContract, FontsGrowWithTheirHeightAndBoldIsWider) {
 }
 
 TEST_P(PlatformContract, BitmapsTakeTheSizeOfTheirRegisteredFiles) {
-    ScratchFolder folder;
+    TempFolder folder;
     ASSERT_TRUE(writeBmp(folder.file("next.bmp"), 40, 22, Colour{0, 0, 255}));
     ASSERT_TRUE(writeBmp(folder.file("tiny.bmp"), 3, 2, Colour{255, 0, 0}));
     driver->registerBitmap(1111, folder.file("next.bmp"));

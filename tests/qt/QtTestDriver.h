@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "contract/BackendDriver.h"
@@ -31,8 +32,13 @@ inline void settle(QtPlatform& platform) {
 
 class QtTestDriver final : public contract::BackendDriver {
   public:
-    // With `events` installed and the main window created from `settings` and shown.
-    QtTestDriver(WindowEvents& events, const MainWindowSettings& settings) {
+    // With `events` installed and the main window created from `settings` and shown;
+    // `prepare` runs first (to register resources).
+    QtTestDriver(WindowEvents& events, const MainWindowSettings& settings,
+                 const std::function<void(QtPlatform&)>& prepare = {}) {
+        if (prepare) {
+            prepare(platform_);
+        }
         platform_.setEventHandler(&events);
         platform_.createMainWindow(settings);
         platform_.showMainWindow();
