@@ -19,7 +19,7 @@
 #include "contract/BmpFiles.h"
 #include "contract/ContractEvents.h"
 #include "contract/ListeningFilter.h"
-#include "contract/TempFolder.h"
+#include "contract/FixtureFolder.h"
 
 namespace velmora::contract {
 
@@ -370,7 +370,7 @@ TEST_P(PlatformContract, FontsGrowWithTheirHeightAndBoldIsWider) {
 }
 
 TEST_P(PlatformContract, BitmapsTakeTheSizeOfTheirRegisteredFiles) {
-    TempFolder folder;
+    FixtureFolder folder;
     ASSERT_TRUE(writeBmp(folder.file("next.bmp"), 40, 22, Colour{0, 0, 255}));
     ASSERT_TRUE(writeBmp(folder.file("tiny.bmp"), 3, 2, Colour{255, 0, 0}));
     driver->registerBitmap(1111, folder.file("next.bmp"));
