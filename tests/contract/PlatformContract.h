@@ -18,8 +18,8 @@
 #include "contract/BackendDriver.h"
 #include "contract/BmpFiles.h"
 #include "contract/ContractEvents.h"
-#include "contract/ListeningFilter.h"
 #include "contract/FixtureFolder.h"
+#include "contract/ListeningFilter.h"
 
 namespace velmora::contract {
 

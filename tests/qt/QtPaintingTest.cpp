@@ -5,7 +5,7 @@
 
 #include "QtWindowFixture.h"
 #include "contract/BmpFiles.h"
-#include "contract/ScratchFolder.h"
+#include "contract/FixtureFolder.h"
 #include "platform/qt/FontTable.h"
 
 namespace velmora::test {
@@ -80,7 +80,7 @@ TEST_F(QtPaintingTest, InvertingTwiceGivesThePageBack) {
 }
 
 TEST_F(QtPaintingTest, BitmapsAreCopiedAtTheirPlaceAndSize) {
-    contract::ScratchFolder folder;
+    contract::FixtureFolder folder;
     ASSERT_TRUE(contract::writeBmp(folder.file("red.bmp"), 3, 2, contract::Colour{255, 0, 0}));
     qt().registerBitmap(1, QString::fromStdString(folder.file("red.bmp")));
     const BitmapHandle red = qt().loadBitmap(1);
