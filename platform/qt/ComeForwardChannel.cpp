@@ -28,18 +28,20 @@ QString ComeForwardChannel::serverName(const char* className) {
 }
 
 bool ComeForwardChannel::listen(const QString& name) {
+    // Qt puts a user-only socket in place by renaming it over whatever has the name, so a
+    // running reader has to be asked first.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(kProbeWaitMs)) {
+        return false;  // another reader answers under this name
+    }
     if (server_.listen(name)) {
         return true;
     }
     if (server_.serverError() != QAbstractSocket::AddressInUseError) {
         return false;
     }
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(kProbeWaitMs)) {
-        return false;  // another reader answers under this name
-    }
-    QLocalServer::removeServer(name);
+    QLocalServer::removeServer(name);  // left behind by a reader that crashed
     return server_.listen(name);
 }
 

@@ -7,10 +7,10 @@
 
 namespace {
 
-// The offscreen plugin cannot pass a fixed window size on to a window manager and says so for
-// every window; everything else is printed as usual.
-void dropSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints"))) {
+// The offscreen plugin has no window manager to pass a fixed size or a raise on to, and says so
+// every time; everything else is printed as usual.
+void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) {
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
@@ -19,7 +19,7 @@ void dropSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qInstallMessageHandler(dropSizeHintNotes);
+    qInstallMessageHandler(dropOffscreenNotes);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
