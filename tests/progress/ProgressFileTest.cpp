@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "progress/ProgressTestSupport.h"
-#include "progress/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -15,11 +15,11 @@ using test::Bytes;
 using test::patternedFile;
 using test::progressPath;
 using test::readBytes;
-using test::ScratchFolder;
+using test::TempFolder;
 using test::writeBytes;
 
 TEST(ProgressFile, CreatesAMissingFileAndOpensAnExistingOne) {
-    ScratchFolder folder;
+    TempFolder folder;
     {
         ProgressFile file(folder.path());
         ASSERT_TRUE(file.open());
@@ -34,7 +34,7 @@ TEST(ProgressFile, CreatesAMissingFileAndOpensAnExistingOne) {
 }
 
 TEST(ProgressFile, FolderWhereNothingCanBeCreatedFails) {
-    ScratchFolder scratch;
+    TempFolder scratch;
     const std::filesystem::path folders[] = {"/proc/self", "/proc/self/velmora-missing",
                                              scratch.path() / "missing"};
     for (const auto& folder : folders) {
@@ -51,7 +51,7 @@ TEST(ProgressFile, FolderWhereNothingCanBeCreatedFails) {
 TEST(ProgressFile, SecondOpenWhileLockedFailsUntilTheFirstCloses) {
     for (bool fileExists : {true, false}) {
         SCOPED_TRACE(fileExists ? "existing file" : "created file");
-        ScratchFolder folder;
+        TempFolder folder;
         const Bytes original = patternedFile(kProgressImageSize, 45, kProgressVersion);
         if (fileExists) {
             writeBytes(progressPath(folder.path()), original);
@@ -76,7 +76,7 @@ TEST(ProgressFile, SecondOpenWhileLockedFailsUntilTheFirstCloses) {
 }
 
 TEST(ProgressFile, SaveLeavesOneFileWithItsPermissions) {
-    ScratchFolder folder;
+    TempFolder folder;
     const auto path = progressPath(folder.path());
     writeBytes(path, patternedFile(100, 45, kProgressVersion));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -99,7 +99,7 @@ TEST(ProgressFile, SaveLeavesOneFileWithItsPermissions) {
 // that was cut short) never leaks into the save: the file gets this run's image whole, plus
 // whatever lay past the image in the file this run opened.
 TEST(ProgressFile, SaveIsWholeWhateverWasPutBesideOrOverTheFileMidRun) {
-    ScratchFolder folder;
+    TempFolder folder;
     const auto path = progressPath(folder.path());
     Bytes original = patternedFile(6000, 45, kProgressVersion);
     writeBytes(path, original);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "progress/ProgressTestSupport.h"
-#include "progress/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -16,7 +16,7 @@ using test::patternedFile;
 using test::ProgressBook;
 using test::progressPath;
 using test::readBytes;
-using test::ScratchFolder;
+using test::TempFolder;
 using test::stateInFile;
 using test::writeBytes;
 
@@ -26,7 +26,7 @@ class ProgressTest : public testing::Test {
     const std::filesystem::path& folder() const { return folder_.path(); }
 
     ProgressBook tiny_;
-    ScratchFolder folder_;
+    TempFolder folder_;
 };
 
 TEST_F(ProgressTest, FirstStartCreatesAnEmptyFileAndExitWritesTheWholeImage) {
@@ -95,7 +95,7 @@ TEST_F(ProgressTest, IncompleteOrOtherVersionFileStartsAtTwoWithTheFilesSound) {
     StoryDatabase untouched(tiny_.book);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch;
+        TempFolder scratch;
         writeBytes(progressPath(scratch.path()), c.file);
         Progress progress(scratch.path());
         StoryDatabase story(tiny_.book);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {

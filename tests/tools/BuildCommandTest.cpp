@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/tools/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora {
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "tests/tools/BookDump.h"
-#include "tests/tools/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {

@@ -1,8 +1,9 @@
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder made with mkdtemp under the system's temporary folder, removed with
+// everything in it when the test ends; and reading a whole file back.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,11 @@ namespace velmora::test {
 class TempFolder {
   public:
     TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("velmora-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                 info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern = std::filesystem::temp_directory_path() / "velmora-test-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        }
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;

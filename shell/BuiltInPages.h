@@ -1,0 +1,65 @@
+// The pages that come from the reader itself rather than from a paragraph's markup: the three
+// splash pages at start (presents, title, opening credits), the instructions, About and Sounds
+// pages, and the Information and hints pages a book gets when its own paragraphs for them have
+// no text. Each is a fixed sequence of page items and controls; the texts are the reader's own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "page/PageControls.h"
+#include "page/PageItems.h"
+#include "page/PageLayout.h"
+#include "platform/Platform.h"
+#include "shell/ReaderState.h"
+#include "story/StoryDatabase.h"
+
+namespace velmora {
+
+// Command ids of the reader's own controls.
+inline constexpr int kInstructionsButtonCommand = 513;
+inline constexpr int kSoundCheckBoxCommand = 518;
+inline constexpr int kSoundsOkCommand = 519;
+
+// The version the opening credits and About pages show.
+inline constexpr const char* kReaderVersion = "v1.2";
+
+class BuiltInPages {
+  public:
+    BuiltInPages(const StoryDatabase& story, Platform& platform, PageItemList& items,
+                 PageControls& controls, PageLayout& layout, const PageMetrics& metrics,
+                 ReaderState& state, const std::uint8_t& soundSetting);
+
+    void buildPresentsPage();
+    void buildTitlePage();
+    void buildOpeningCreditsPage();
+    void buildInstructionsPage();
+    void buildAboutPage();
+    void buildSoundsPage();
+    // A name button for every item the reader holds, and the character the reader plays.
+    void buildInformationPage();
+    void buildHintsPage();
+
+    // The detail paragraph of the variable whose button on the Information page has this
+    // command id; none when no button of that page has it.
+    std::optional<int> informationItemParagraph(int commandId) const;
+
+  private:
+    void addBrandWord(const char* ending);
+    void addValueText(const StoryVariable& variable);
+    void addCharacterLine(int variable);
+
+    const StoryDatabase& story_;
+    Platform& platform_;
+    PageItemList& items_;
+    PageControls& controls_;
+    PageLayout& layout_;
+    const PageMetrics& metrics_;
+    ReaderState& state_;
+    const std::uint8_t& soundSetting_;
+    // Per variable: the command id of its button on the Information page, or -1.
+    std::array<std::int16_t, kVariableCount> informationItemIds_{};
+};
+
+}  // namespace velmora

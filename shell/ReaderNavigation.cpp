@@ -1,0 +1,178 @@
+#include "shell/ReaderNavigation.h"
+
+namespace velmora {
+
+ReaderNavigation::ReaderNavigation(ReaderState& state, ReaderPage& page, BuiltInPages& builtInPages,
+                                   NavigationBar& navigationBar, Platform& platform)
+    : state_(state),
+      page_(page),
+      builtInPages_(builtInPages),
+      navigationBar_(navigationBar),
+      platform_(platform) {}
+
+// The paint, and with it the rebuild, runs inside this call.
+void ReaderNavigation::repaintNow() {
+    platform_.invalidateAll();
+    platform_.updateNow();
+}
+
+void ReaderNavigation::goToPage(int pageIndex, NavigationMode mode) {
+    const bool intoMain = (state_.inMainSection && mode != NavigationMode::ToSidePage) ||
+                          mode == NavigationMode::IntoMainSection;
+    if (!intoMain) {
+        state_.inMainSection = false;
+        goToSidePage(pageIndex - 1);
+        return;
+    }
+    state_.mainPage = static_cast<std::int16_t>(pageIndex);
+    state_.currentPage = static_cast<std::int16_t>(pageIndex);
+    state_.inMainSection = true;
+    page_.scroller.resetOffset();
+    page_.layout.markPageDirty();
+    repaintNow();
+}
+
+void ReaderNavigation::goToSidePage(int paragraph) {
+    state_.inMainSection = false;
+    page_.scroller.resetOffset();
+    state_.currentPage = static_cast<std::int16_t>(paragraph + 1);
+    page_.layout.markPageDirty();
+    repaintNow();
+}
+
+void ReaderNavigation::requestBuiltInPage(BuiltInPageCode code) {
+    state_.pendingBuiltInPage = code;
+    page_.layout.markPageDirty();
+    page_.scroller.resetOffset();
+    repaintNow();
+}
+
+void ReaderNavigation::setNextTarget(int paragraph) {
+    state_.nextTarget = {TargetMode::Paragraph, static_cast<std::int16_t>(paragraph)};
+}
+
+void ReaderNavigation::setPrevTarget(int paragraph) {
+    state_.prevTarget = {TargetMode::Paragraph, static_cast<std::int16_t>(paragraph)};
+}
+
+void ReaderNavigation::setPrevBuiltInPage(BuiltInPageCode code) {
+    state_.prevTarget = {TargetMode::BuiltInPage, static_cast<std::int16_t>(code)};
+}
+
+void ReaderNavigation::followTarget(NavTarget target) {
+    switch (target.mode) {
+        case TargetMode::Paragraph:
+            goToPage(target.value + 1, NavigationMode::StayInSection);
+            break;
+        case TargetMode::BuiltInPage:
+            requestBuiltInPage(static_cast<BuiltInPageCode>(target.value));
+            break;
+        case TargetMode::None:
+            break;
+    }
+}
+
+void ReaderNavigation::returnToMainSection() {
+    goToPage(state_.mainPage, NavigationMode::IntoMainSection);
+}
+
+// Snapshots, the restart points' paragraphs and a pending built-in page stay as they are.
+void ReaderNavigation::startOver() {
+    state_.inMainSection = true;
+    page_.story.resetStoryVariables();
+    page_.story.resetRestartPoints();
+    goToPage(kStoryStartPage, NavigationMode::StayInSection);
+    page_.layout.clearBoldAtLayout();
+}
+
+void ReaderNavigation::onSplashTimer() {
+    platform_.killTimer(kSplashTimer);
+    page_.layout.markPageDirty();
+    repaintNow();
+}
+
+void ReaderNavigation::clearPageFlags() {
+    state_.activationLatch = false;
+    state_.informationPageShown = false;
+    state_.soundsPageShown = false;
+}
+
+void ReaderNavigation::clearTargets() {
+    state_.nextTarget.mode = TargetMode::None;
+    state_.prevTarget.mode = TargetMode::None;
+}
+
+// A row without text shows the reader's own Information or hints page when it is row 6 or 7.
+// Any other row without text (only a damaged progress file or a link the book checker would
+// refuse leads there) reports "Paragraph n does not exist" while being assembled and shows an
+// empty page: the markup of the page shown before is not run again.
+void ReaderNavigation::buildPage() {
+    const bool hasText = page_.story.paragraphEntry(state_.currentPage).block != -1;
+    if (!hasText && state_.currentPage == kInformationPage) {
+        state_.informationPageShown = true;
+        builtInPages_.buildInformationPage();
+    } else if (!hasText && state_.currentPage == kHintsPage) {
+        builtInPages_.buildHintsPage();
+    } else if (state_.pendingBuiltInPage != BuiltInPageCode::None) {
+        runBuiltInPageDispatcher();
+    } else if (!hasText) {
+        page_.paragraph.assembleParagraph(state_.currentPage);
+    } else {
+        page_.buildParagraph(state_.currentPage);
+    }
+}
+
+void ReaderNavigation::pageBuilt() {
+    navigationBar_.updateNavigationButtons(!state_.inMainSection,
+                                           state_.nextTarget.mode != TargetMode::None,
+                                           state_.prevTarget.mode != TargetMode::None);
+}
+
+// Presents and title pass on to the next splash page after the timer; the others end the
+// wait for a built-in page.
+void ReaderNavigation::runBuiltInPageDispatcher() {
+    switch (state_.pendingBuiltInPage) {
+        case BuiltInPageCode::OpeningCredits:
+            buildOpeningCredits();
+            state_.pendingBuiltInPage = BuiltInPageCode::None;
+            break;
+        case BuiltInPageCode::Title:
+            builtInPages_.buildTitlePage();
+            state_.pendingBuiltInPage = BuiltInPageCode::OpeningCredits;
+            startSplashTimer();
+            break;
+        case BuiltInPageCode::Presents:
+            builtInPages_.buildPresentsPage();
+            state_.pendingBuiltInPage = BuiltInPageCode::Title;
+            startSplashTimer();
+            break;
+        case BuiltInPageCode::Instructions:
+            builtInPages_.buildInstructionsPage();
+            state_.pendingBuiltInPage = BuiltInPageCode::None;
+            break;
+        case BuiltInPageCode::About:
+            builtInPages_.buildAboutPage();
+            state_.pendingBuiltInPage = BuiltInPageCode::None;
+            break;
+        case BuiltInPageCode::Sounds:
+            builtInPages_.buildSoundsPage();
+            state_.pendingBuiltInPage = BuiltInPageCode::None;
+            break;
+        default:
+            break;  // no such page: nothing is built and the code stays
+    }
+}
+
+// Next leads into the story, Prev back to the title page.
+void ReaderNavigation::buildOpeningCredits() {
+    builtInPages_.buildOpeningCreditsPage();
+    setNextTarget(kStoryStartPage - 1);
+    setPrevBuiltInPage(BuiltInPageCode::Title);
+    page_.controls.addButton("INSTRUCTIONS", kInstructionsButtonCommand);
+}
+
+void ReaderNavigation::startSplashTimer() {
+    platform_.setTimer(kSplashTimer, kSplashMilliseconds);
+}
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+// Every change of page goes through this class: goToPage, goToSidePage and requestBuiltInPage
+// record the wanted page in the reader state, mark the page dirty and repaint at once, so that
+// the new page is built and drawn before they return. It is also the page builder of the
+// layout's rebuild: it chooses between a built-in page and the paragraph, runs the splash
+// sequence on timer 1, and enables the navigation bar's Rtrn, Next and Prev afterwards.
+#pragma once
+
+#include "markup/Navigation.h"
+#include "page/PageBuilder.h"
+#include "platform/Platform.h"
+#include "shell/BuiltInPages.h"
+#include "shell/NavigationBar.h"
+#include "shell/ReaderPage.h"
+#include "shell/ReaderState.h"
+
+namespace velmora {
+
+// The one timer of the reader: it moves the splash pages on.
+inline constexpr int kSplashTimer = 1;
+inline constexpr int kSplashMilliseconds = 2000;
+
+class ReaderNavigation final : public Navigation, public PageBuilder {
+  public:
+    ReaderNavigation(ReaderState& state, ReaderPage& page, BuiltInPages& builtInPages,
+                     NavigationBar& navigationBar, Platform& platform);
+
+    // --- Navigation (what hotwords and the markup ask) ----------------------------------
+    void goToPage(int pageIndex, NavigationMode mode) override;
+    void setNextTarget(int paragraph) override;
+    void setPrevTarget(int paragraph) override;
+    int mainPage() const override { return state_.mainPage; }
+
+    // --- what the command table asks ----------------------------------------------------
+    void goToSidePage(int paragraph);
+    void requestBuiltInPage(BuiltInPageCode code);
+    void setPrevBuiltInPage(BuiltInPageCode code);
+    // Next and Prev: a paragraph in the current section, or a built-in page.
+    void followTarget(NavTarget target);
+    void returnToMainSection();
+    // Clears every variable and restart point and shows the story's first page.
+    void startOver();
+    // The splash timer fired: the next splash page is built.
+    void onSplashTimer();
+
+    // --- PageBuilder (the rebuild's own steps) ------------------------------------------
+    void clearPageFlags() override;
+    void clearTargets() override;
+    void buildPage() override;
+    void pageBuilt() override;
+
+  private:
+    void repaintNow();
+    void runBuiltInPageDispatcher();
+    void buildOpeningCredits();
+    void startSplashTimer();
+
+    ReaderState& state_;
+    ReaderPage& page_;
+    BuiltInPages& builtInPages_;
+    NavigationBar& navigationBar_;
+    Platform& platform_;
+};
+
+}  // namespace velmora
