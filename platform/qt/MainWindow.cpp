@@ -77,9 +77,15 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// The wheel over the page turns the scroll bar.
+// The wheel over the page turns the scroll bar. A turn the bar does not take (at the end of
+// its range, or disabled) comes back up here through its parents and ends here.
 void MainWindow::wheelEvent(QWheelEvent* event) {
-    QCoreApplication::sendEvent(scrollBar_, event);
+    if (!forwardingWheel_) {
+        forwardingWheel_ = true;
+        QCoreApplication::sendEvent(scrollBar_, event);
+        forwardingWheel_ = false;
+    }
+    event->accept();
 }
 
 // The window never closes by itself: its owner asks the reader and destroys it.

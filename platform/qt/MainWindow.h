@@ -51,6 +51,7 @@ class MainWindow final : public QMainWindow {
     PageWidget* page_;
     PageScrollBar* scrollBar_;
     Handlers handlers_;
+    bool forwardingWheel_ = false;
 };
 
 }  // namespace velmora

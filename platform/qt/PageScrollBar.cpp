@@ -89,7 +89,11 @@ void PageScrollBar::onAction(int action) {
             send(kScrollBottom);
             break;
         case SliderMove:
-            // The thumb dragged (or a wheel turned): the reader reads the thumb's place.
+            // The thumb dragged, or the wheel turned: the reader reads the thumb's place. A
+            // turn that leaves the thumb where it is asks for nothing.
+            if (!isSliderDown() && clamp(sliderPosition()) == info_.position) {
+                break;
+            }
             info_.trackPosition = clamp(sliderPosition());
             send(kScrollThumbTrack);
             if (!isSliderDown()) {

@@ -273,7 +273,8 @@ void QtPlatform::invalidateAll() {
     schedulePaint();
 }
 
-// Paints from the event loop what nobody painted with updateNow in the meantime.
+// Paints from the event loop what nobody painted with updateNow in the meantime, once the
+// window is shown (the first paint is showMainWindow's).
 void QtPlatform::schedulePaint() {
     if (paintScheduled_ || window_ == nullptr) {
         return;
@@ -283,7 +284,9 @@ void QtPlatform::schedulePaint() {
         &context_,
         [this] {
             paintScheduled_ = false;
-            updateNow();
+            if (shown_) {
+                updateNow();
+            }
         },
         Qt::QueuedConnection);
 }

@@ -1,9 +1,11 @@
 // Controls on the Qt backend: answer boxes and their key filter, buttons, the scroll bar.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "QtWindowFixture.h"
 #include "contract/BmpFiles.h"
@@ -233,6 +235,48 @@ TEST_F(QtScrollBarTest, DraggingTheThumbTracksThenReleases) {
     bar->setSliderDown(false);
     EXPECT_THAT(events.log,
                 ElementsAre("scroll 5", "at 250", "scroll 5", "at 501", "scroll 4", "scroll 8"));
+}
+
+// The window gets the turns its page does not take (Qt passes a user's wheel on to the parents;
+// an event a test sends is not passed on, so it goes to the window here).
+TEST_F(QtScrollBarTest, TheWheelOverThePageMovesTheThumbAndAnUnusedTurnStopsThere) {
+    auto turn = [this](int degreesTimesEight) {
+        QWidget* window = qt().mainWindowForTest();
+        QWheelEvent wheel(QPointF(50, 50), window->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, degreesTimesEight), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+        EXPECT_TRUE(wheel.isAccepted());
+    };
+    turn(120);  // up, at the top already: the bar has no use for it
+    EXPECT_THAT(events.log, IsEmpty());
+    turn(-120);
+    EXPECT_THAT(events.log, ElementsAre("scroll 5", "scroll 8"));
+    EXPECT_GT(qt().scrollInfo().trackPosition, 0);
+    qt().setScrollInfo(kScrollAll, ScrollInfo{0, 100, 500, 0}, true);
+    events.log.clear();
+    turn(-120);  // the bar is disabled
+    EXPECT_THAT(events.log, IsEmpty());
+}
+
+TEST_F(QtControlsTest, EachKindOfControlHasItsAccessibleRole) {
+    const std::pair<ControlKind, QAccessible::Role> cases[] = {
+        {ControlKind::AnswerBox, QAccessible::EditableText},
+        {ControlKind::OwnerDrawnButton, QAccessible::Button},
+        {ControlKind::PushButton, QAccessible::Button},
+        {ControlKind::CheckBox, QAccessible::CheckBox},
+        {ControlKind::BitmapButton, QAccessible::Button},
+    };
+    int commandId = 600;
+    for (const auto& [kind, role] : cases) {
+        SCOPED_TRACE(commandId);
+        const ControlHandle control = create(kind, commandId++, Rect{10, 10, 100, 30}, "Label");
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(qt().controlWidgetForTest(control));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Label"));
+    }
 }
 
 }  // namespace

@@ -114,6 +114,18 @@ TEST_F(QtWindowTest, AfterTheWindowIsGoneOnlyQuitStillRuns) {
     EXPECT_THAT(events.log, IsEmpty());
 }
 
+TEST(QtHiddenWindow, NothingIsPaintedBeforeTheWindowIsShown) {
+    contract::ContractEvents events;
+    QtPlatform platform;
+    platform.setEventHandler(&events);
+    platform.createMainWindow(contract::contractWindowSettings());
+    platform.invalidateAll();
+    settle(platform);
+    EXPECT_THAT(events.log, ElementsAre("create"));
+    platform.showMainWindow();
+    EXPECT_THAT(events.log, Contains("paint"));
+}
+
 TEST_F(QtWindowTest, OnlyTheReadersKeysReachOnKeyDown) {
     QWidget* page = qt().pageWidgetForTest();
     QTest::keyClick(page, Qt::Key_A);
