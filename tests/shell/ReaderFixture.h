@@ -83,7 +83,7 @@ name: "At the gate"
 <H>The tower<J> You made it. <G>
 
 [paragraph 12]
-<H>The sign<J> It reads TOWER. <m "Walk on" 10> <G>
+<H>The sign<J> It reads TOWER. <R %3 5> <m "Walk on" 10> <G>
 
 [paragraph 13]
 <H>Locked<J> The gate stays shut. <G>
@@ -142,18 +142,22 @@ class ReaderFixture : public ::testing::Test {
         return made;
     }
 
-    // The live control whose label or text is `label`; fails the test when there is none.
-    static int commandOf(const HeadlessPlatform& platform, const std::string& label) {
-        for (const ControlRecord& control : platform.controls()) {
-            if (!control.destroyed && control.text == label) {
-                return control.settings.commandId;
+    // The command id of the page's button labelled `label`: a word button (drawn by the
+    // reader, so its label is in the reader's button table) or a plain push button of a
+    // built-in page. Fails the test when there is none.
+    static int commandOf(HeadlessReader& run, const std::string& label) {
+        const PageControls& controls = run.reader.page().controls;
+        for (int i = 0; i < controls.buttonCount(); ++i) {
+            const ControlRecord* control = run.platform.controlByHandle(controls.buttonHandle(i));
+            if (controls.button(i).label == label && control != nullptr) {
+                return control->settings.commandId;
             }
         }
-        ADD_FAILURE() << "no control labelled '" << label << "'";
+        ADD_FAILURE() << "no button labelled '" << label << "'";
         return -1;
     }
-    static bool click(HeadlessPlatform& platform, const std::string& label) {
-        return platform.click(commandOf(platform, label));
+    static bool click(HeadlessReader& run, const std::string& label) {
+        return run.platform.click(commandOf(run, label));
     }
     // Texts drawn by the latest paint of the page, in order.
     static std::vector<std::string> drawnTexts(const HeadlessPlatform& platform) {
@@ -166,13 +170,12 @@ class ReaderFixture : public ::testing::Test {
         }
         return texts;
     }
-    // Labels of the live buttons of the page, in creation order.
-    static std::vector<std::string> pageButtons(const HeadlessPlatform& platform) {
+    // Labels of the page's buttons (word buttons and plain push buttons) in slot order.
+    static std::vector<std::string> pageButtons(HeadlessReader& run) {
         std::vector<std::string> labels;
-        for (const ControlRecord& control : platform.controls()) {
-            if (!control.destroyed && control.settings.kind != ControlKind::BitmapButton) {
-                labels.push_back(control.text);
-            }
+        const PageControls& controls = run.reader.page().controls;
+        for (int i = 0; i < controls.buttonCount(); ++i) {
+            labels.emplace_back(controls.button(i).label);
         }
         return labels;
     }

@@ -27,7 +27,7 @@ TEST_F(ReaderSplash, PresentsTitleAndOpeningCreditsFollowTwoSecondsApart) {
     const auto credits = drawnTexts(platform);
     EXPECT_THAT(credits, Contains("v1.2"));
     EXPECT_THAT(credits, Contains(" author: A. Writer"));
-    EXPECT_THAT(pageButtons(platform), ElementsAre("INSTRUCTIONS"));
+    EXPECT_THAT(pageButtons(run), ElementsAre("INSTRUCTIONS"));
     EXPECT_TRUE(enabled(platform, 511));   // Next into the story
     EXPECT_TRUE(enabled(platform, 512));   // Prev to the title page
     EXPECT_FALSE(enabled(platform, 510));  // still in the main section
@@ -45,7 +45,7 @@ TEST_F(ReaderSplash, PrevOnTheCreditsShowsTheTitleAgainThenTheCredits) {
     ASSERT_TRUE(run.platform.click(512));
     EXPECT_THAT(drawnTexts(run.platform), ElementsAre("The Fixture Tale"));
     ASSERT_TRUE(run.platform.fireTimer(1));
-    EXPECT_THAT(pageButtons(run.platform), ElementsAre("INSTRUCTIONS"));
+    EXPECT_THAT(pageButtons(run), ElementsAre("INSTRUCTIONS"));
 }
 
 TEST_F(ReaderSplash, AboutDuringTheSplashShowsAtOnceAndTheTimerThenShowsTheStory) {
