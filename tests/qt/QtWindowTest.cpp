@@ -176,7 +176,6 @@ TEST_F(QtWindowTest, ARealMessageBoxIsModalAndAnsweredByItsButtons) {
 
 // The one test that lets a real QTimer run: it waits for the timer's event, not for a time.
 TEST_F(QtWindowTest, ASetTimerFiresFromTheEventLoopUntilKilled) {
-    events.command = nullptr;
     int fired = 0;
     qt().setTimer(1, 1);
     EXPECT_TRUE(QTest::qWaitFor(
