@@ -1,0 +1,38 @@
+// velmora-reader: the reader of the compiled-in book in a real window. It only assembles: the
+// Qt backend, the program's and the book's resources compiled into it, and the reader, whose
+// progress file lives in the working directory.
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include "platform/qt/QtPlatform.h"
+#include "resources/ProgramResources.h"
+#include "shell/Reader.h"
+#include "story/CompiledInBook.h"
+
+namespace {
+
+// Bitmaps are compiled in as ":/bitmaps/<resource number>.bmp", waves as
+// ":/waves/<resource name>.wav", the icon as ":/icon/420.png".
+void registerResources(velmora::QtPlatform& platform) {
+    for (QDirIterator it(":/bitmaps"); it.hasNext();) {
+        const QFileInfo file(it.next());
+        platform.registerBitmap(file.baseName().toInt(), file.filePath());
+    }
+    for (QDirIterator it(":/waves"); it.hasNext();) {
+        const QFileInfo file(it.next());
+        platform.registerWave(file.baseName(), file.filePath());
+    }
+    platform.registerIcon(velmora::kIconResource, ":/icon/420.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("velmora-reader");
+    velmora::QtPlatform platform;
+    registerResources(platform);
+    velmora::Reader reader(velmora::compiledInBook(), platform, ".");
+    return reader.run();
+}
