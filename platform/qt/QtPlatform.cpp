@@ -399,8 +399,10 @@ void QtPlatform::destroyMainWindow() {
     window->deleteLater();  // this may run inside one of the window's own event handlers
 }
 
-// Forgets the window and everything that lives with it; the caller deletes it.
+// Forgets the window and everything that lives with it; the caller deletes it. A paint still
+// running (the window was closed from a message box it showed) draws nothing from now on.
 void QtPlatform::releaseMainWindow() {
+    paintSurface_.end();
     if (painter_.isActive()) {
         painter_.end();
     }

@@ -156,6 +156,29 @@ TEST_F(QtWindowTest, MessageBoxesGoToTheAnswererWithTheCaptionShown) {
     EXPECT_THAT(asked, ElementsAre("Bad Edit Box: Null Edit Box", "Error: Start again?"));
 }
 
+TEST_F(QtWindowTest, AWindowClosedFromAMessageBoxOfAPaintEndsThatPaintQuietly) {
+    qt().setMessageBoxAnswerer([this](const char*, const char*, MessageBoxButtons) {
+        qt().postMessage(PostedMessage{PostedKind::Close, 0});  // the user closes the window
+        settle(qt());                                           // while the box is up
+        return MessageBoxAnswer::Ok;
+    });
+    events.paint = [this] {
+        Surface& surface = qt().beginPaint();
+        qt().messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
+                        MessageBoxOwner::None);
+        surface.drawText("after", 5, Rect{0, 0, 100, 20}, kTextNoPrefix);
+        surface.invertRect(Rect{0, 0, 100, 20});
+        qt().endPaint();
+        qt().invalidateAll();  // and asks for another paint, which does not come
+        qt().updateNow();
+    };
+    qt().invalidateAll();
+    qt().updateNow();
+    settle(qt());
+    EXPECT_EQ(qt().mainWindowForTest(), nullptr);
+    EXPECT_THAT(events.log, ElementsAre("paint", "close", "destroy", "paint end"));
+}
+
 // A real box, closed by the user's No: a zero-time timer stands in for the user.
 TEST_F(QtWindowTest, ARealMessageBoxIsModalAndAnsweredByItsButtons) {
     QString title;
