@@ -17,4 +17,8 @@ void addBuildCommand(CLI::App& app);
 // and prints its items, controls, hotwords, targets, messages and sounds as JSON.
 void addDumpCommand(CLI::App& app);
 
+// `velmora play SRC --script FILE [--dir DIR] [--seed S]`: runs the whole reader over a book's
+// source on the headless backend, driven by a script; prints a JSON line for every `dump`.
+void addPlayCommand(CLI::App& app);
+
 }  // namespace velmora

@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     velmora::addBuildCommand(app);
     velmora::addDumpCommand(app);
+    velmora::addPlayCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::RuntimeError& failure) {

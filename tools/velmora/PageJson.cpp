@@ -1,0 +1,236 @@
+#include "tools/velmora/PageJson.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "markup/Hotwords.h"
+
+namespace velmora {
+
+namespace {
+
+using json = OrderedJson;
+
+json flagsJson(unsigned flags) {
+    json names = json::array();
+    const int horizontal = static_cast<int>(flags & (kTextCenter | kTextRight));
+    names.push_back(horizontal == kTextCenter  ? "center"
+                    : horizontal == kTextRight ? "right"
+                                               : "left");
+    names.push_back((flags & kTextVerticalCenter) != 0 ? "verticalCenter" : "top");
+    if ((flags & kTextSingleLine) != 0) {
+        names.push_back("singleLine");
+    }
+    if ((flags & kTextNoPrefix) != 0) {
+        names.push_back("noPrefix");
+    }
+    return names;
+}
+
+json drawRecordJson(const DrawRecord& record) {
+    const Rect& r = record.rect;
+    switch (record.kind) {
+        case DrawRecord::Kind::Text:
+            return {{"type", "text"},       {"x", r.left},
+                    {"y", r.top},           {"width", r.width()},
+                    {"height", r.height()}, {"text", record.text},
+                    {"bold", record.bold},  {"flags", flagsJson(record.flags)}};
+        case DrawRecord::Kind::Bitmap:
+            return {{"type", "picture"},    {"x", r.left},
+                    {"y", r.top},           {"width", r.width()},
+                    {"height", r.height()}, {"bitmap", record.bitmapResource}};
+        case DrawRecord::Kind::Invert:
+            break;
+    }
+    return {{"type", "invert"},
+            {"x", r.left},
+            {"y", r.top},
+            {"width", r.width()},
+            {"height", r.height()}};
+}
+
+int buttonId(const PageControls& controls, int slot, const HeadlessPlatform* platform) {
+    const ControlRecord* control =
+        platform != nullptr ? platform->controlByHandle(controls.buttonHandle(slot)) : nullptr;
+    return control != nullptr ? control->settings.commandId : kWordButtonIdBase + slot;
+}
+
+}  // namespace
+
+json itemsJson(const PageItemList& items) {
+    json out = json::array();
+    for (int i = 0; i < items.count(); ++i) {
+        const PageItem& item = items.item(i);
+        json entry = {{"kind", static_cast<int>(item.kind)}};
+        switch (item.kind) {
+            case PageItemKind::Text:
+            case PageItemKind::Title:
+                entry["text"] = item.text;
+                break;
+            case PageItemKind::Picture:
+                entry["ref"] = static_cast<std::uint16_t>(item.ref);
+                entry["inline"] = item.inlineFlag;
+                break;
+            case PageItemKind::AnswerBox:
+            case PageItemKind::Button:
+                entry["ref"] = item.ref;
+                break;
+            default:
+                break;
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+json buttonsJson(const PageControls& controls, const HeadlessPlatform* platform) {
+    json out = json::array();
+    for (int i = 0; i < controls.buttonCount(); ++i) {
+        const ButtonRecord& button = controls.button(i);
+        out.push_back({{"id", buttonId(controls, i, platform)},
+                       {"label", std::string(button.label, button.labelLength)},
+                       {"picture", button.picture >= 0 ? json(button.picture) : json(nullptr)},
+                       {"bold", button.bold != 0}});
+    }
+    return out;
+}
+
+json answerBoxesJson(const PageControls& controls) {
+    json out = json::array();
+    for (int i = 0; i < controls.answerBoxCount(); ++i) {
+        out.push_back({{"id", kAnswerBoxIdBase + i},
+                       {"maximumCharacters", controls.answerBox(i).maximumCharacters}});
+    }
+    return out;
+}
+
+json hotwordsJson(const MarkupEngine& engine) {
+    json out = json::array();
+    for (int i = 0; i < engine.hotwordCount(); ++i) {
+        const Hotword& h = engine.hotword(i);
+        out.push_back({{"kind", std::string(1, hotwordLetter(h.kind))},
+                       {"variable", h.variable},
+                       {"value", h.value},
+                       {"threshold2", h.threshold2},
+                       {"threshold3", h.threshold3},
+                       {"answer1", h.answer1},
+                       {"answer2", h.answer2},
+                       {"answer3", h.answer3},
+                       {"controlId", h.controlId},
+                       {"target", h.target},
+                       {"elseTarget", h.elseTarget},
+                       {"target2", h.target2},
+                       {"target3", h.target3}});
+    }
+    return out;
+}
+
+json targetJson(const NavTarget& target) {
+    return {{"mode", static_cast<int>(target.mode)}, {"value", target.value}};
+}
+
+json messagesJson(const HeadlessPlatform& platform, std::size_t first) {
+    json out = json::array();
+    const std::vector<MessageBoxRecord>& boxes = platform.messageBoxes();
+    for (std::size_t i = first; i < boxes.size(); ++i) {
+        out.push_back(boxes[i].text);
+    }
+    return out;
+}
+
+json soundsJson(const HeadlessPlatform& platform, std::size_t first) {
+    json out = json::array();
+    const std::vector<SoundRecord>& sounds = platform.sounds();
+    for (std::size_t i = first; i < sounds.size(); ++i) {
+        const SoundRecord& sound = sounds[i];
+        if (sound.kind == SoundRecord::Kind::Play) {
+            out.push_back({{"request", "play"}, {"name", sound.name}});
+        } else {
+            out.push_back({{"request", "stop"}});
+        }
+    }
+    return out;
+}
+
+StoryBaseline::StoryBaseline(StoryDatabase& story) {
+    for (int i = 0; i < kVariableCount; ++i) {
+        variables[i] = story.storyVariable(i);
+    }
+    for (int i = 0; i < kRestartPointCount; ++i) {
+        restarts[i] = story.restartPoint(i);
+    }
+}
+
+json changedVariablesJson(const StoryBaseline& before, StoryDatabase& story) {
+    json out = json::array();
+    for (int i = 0; i < kVariableCount; ++i) {
+        const StoryVariable& now = story.storyVariable(i);
+        if (now.flag != before.variables[i].flag || now.value != before.variables[i].value) {
+            out.push_back({{"variable", i},
+                           {"name", now.name()},
+                           {"flag", now.flag},
+                           {"value", story.variableValue(i)}});
+        }
+    }
+    return out;
+}
+
+json changedRestartPointsJson(const StoryBaseline& before, StoryDatabase& story) {
+    json out = json::array();
+    for (int i = 0; i < kRestartPointCount; ++i) {
+        const RestartPoint& now = story.restartPoint(i);
+        if (now.reached != before.restarts[i].reached ||
+            now.paragraph != before.restarts[i].paragraph) {
+            out.push_back(
+                {{"restartPoint", i}, {"reached", now.reached}, {"paragraph", now.paragraph}});
+        }
+    }
+    return out;
+}
+
+json drawnJson(const HeadlessPlatform& platform) {
+    json drawn = json::array();
+    const std::vector<DrawRecord>& records = platform.drawn();
+    for (std::size_t i = platform.lastPaintBegin(); i < records.size(); ++i) {
+        if (records[i].commandId == 0) {
+            drawn.push_back(drawRecordJson(records[i]));
+        }
+    }
+    return drawn;
+}
+
+json controlsJson(const HeadlessPlatform& platform) {
+    json controls = json::array();
+    for (const ControlRecord& control : platform.controls()) {
+        if (control.destroyed) {
+            continue;
+        }
+        const Rect& r = control.place;
+        controls.push_back({{"id", control.settings.commandId},
+                            {"x", r.left},
+                            {"y", r.top},
+                            {"width", r.width()},
+                            {"height", r.height()},
+                            {"visible", control.visible},
+                            {"focus", control.handle == platform.focus()}});
+    }
+    return controls;
+}
+
+json scrollJson(const ScrollInfo& bar) {
+    return {{"minimum", bar.minimum},
+            {"maximum", bar.maximum},
+            {"page", bar.page},
+            {"position", bar.position}};
+}
+
+void addLayoutJson(json& page, const HeadlessPlatform& platform, const Scroller& scroller) {
+    page["drawn"] = drawnJson(platform);
+    page["controls"] = controlsJson(platform);
+    page["contentHeight"] = scroller.contentHeight();
+    page["scroll"] = scrollJson(platform.scrollBar());
+}
+
+}  // namespace velmora
