@@ -1,6 +1,8 @@
 #include "platform/qt/WavePlayer.h"
 
+#include <QAudioDevice>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QSoundEffect>
 
 namespace velmora {
@@ -25,10 +27,13 @@ void WavePlayer::play(const char* name) {
     if (found == waves_.end()) {
         return;
     }
+    source_ = found->second;
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        return;  // nothing to play on; a sound effect would only complain about it
+    }
     if (!effect_) {
         effect_ = std::make_unique<QSoundEffect>();
     }
-    source_ = found->second;
     effect_->setSource(source_);
     effect_->play();  // starts once the sound is loaded
 }

@@ -1,8 +1,8 @@
 // Wave sounds by resource name, played with Qt Multimedia.
 //
 // The program registers a file (or a Qt resource path ":/...") for each name; names are matched
-// without regard to case. Playing replaces whatever plays. Without an audio device nothing is
-// heard and nothing is reported: the sound effect just does not play.
+// without regard to case. Playing replaces whatever plays. Without an audio output nothing is
+// played and nothing is reported.
 #pragma once
 
 #include <QString>
@@ -25,7 +25,8 @@ class WavePlayer {
     // An unknown name stops what plays and plays nothing.
     void play(const char* name);
     void stop();
-    // The source of the latest sound asked for; empty after stop or before any play.
+    // The source of the latest sound asked for (whether or not there is an output to play it
+    // on); empty after stop or before any play.
     QUrl source() const { return source_; }
 
     static QUrl urlOf(const QString& path);
