@@ -15,8 +15,12 @@
 // updateNow() calls onPaint at once while part of the page is invalid, clipped to that part and
 // with it erased to white. A repaint asked for inside onPaint runs right after it returns, at
 // most kMaxPaintPasses passes in all. A region made invalid by a resize or a scroll is painted
-// from the event loop if the reader does not call updateNow first; Qt's own expose events only
-// copy the image to the screen.
+// from the event loop, once the window is shown, if the reader does not call updateNow first;
+// Qt's own expose events only copy the image to the screen. Owner-drawn buttons are drawn by
+// their own paint events through onDrawItem, and asked to repaint after every page paint.
+//
+// Text: the reader's 8-bit characters are read as Latin-1. Fonts are DejaVu Sans by pixel
+// height; the window font is 14 pixels (16 high, 7 wide on average).
 //
 // Messages: posted messages run from the event loop in the order posted. Close asks onClose
 // and, when it agrees, destroys the window (onDestroy, then the window and its controls and
