@@ -136,6 +136,9 @@ ControlHandle PageControls::createButtonControl(const ButtonRecord& record, int 
     } else {
         settings.kind = ControlKind::OwnerDrawnButton;
         settings.border = true;
+        // Not drawn (the reader draws the label itself); it names the button for screen
+        // readers.
+        settings.text = record.label;
     }
     return platform_.createControl(settings);
 }

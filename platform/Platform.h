@@ -118,7 +118,7 @@ struct ControlSettings {
     int y = 0;
     int width = 0;
     int height = 0;
-    const char* text = "";
+    const char* text = "";       // shown by push buttons and check boxes; names any control
     bool border = true;          // owner-drawn buttons: thin border or none (picture buttons)
     bool visible = true;         // created shown or hidden
     bool defaultButton = false;  // push buttons: default-button style

@@ -57,6 +57,7 @@ bool Reader::startUp() {
         fontPointSize_ = kSmallScreenFontPointSize;
     }
     page_.layout.setFontPointSize(fontPointSize_);
+    platform_.setEventHandler(this);
     if (!createMainWindow()) {
         return false;
     }

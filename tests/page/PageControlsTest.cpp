@@ -153,7 +153,7 @@ TEST_F(PageControlsTest, PlainPushButtonShowsItsLabelAndWordButtonIsOwnerDrawn) 
     const ControlRecord& word = created(5001);
     EXPECT_EQ(word.settings.kind, ControlKind::OwnerDrawnButton);
     EXPECT_TRUE(word.settings.border);
-    EXPECT_EQ(word.text, "");
+    EXPECT_EQ(word.text, "north");  // its name for screen readers; the reader draws it
     // Provisional places one below the other: 0, then 29 + 1.
     EXPECT_EQ(push.place.top, 0);
     EXPECT_EQ(word.place.top, 30);

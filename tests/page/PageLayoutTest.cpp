@@ -105,7 +105,7 @@ TEST(PageLayout, RebuildRunsItsStepsInOrderAndOnlyWhenDirty) {
     // A rebuild destroys the previous page's controls; ids start at 5000 again.
     page.show([&] { EXPECT_EQ(page.controls.addWordButton("second"), 5000); });
     ASSERT_NE(page.platform.control(5000), nullptr);
-    EXPECT_EQ(page.platform.control(5000)->text, "");
+    EXPECT_EQ(page.platform.control(5000)->text, "second");
     EXPECT_EQ(page.controls.buttonCount(), 1);
     EXPECT_EQ(std::string(page.controls.button(0).label), "second");
 }

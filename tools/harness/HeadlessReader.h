@@ -28,7 +28,6 @@ struct HeadlessReader {
     HeadlessReader(const CompiledBook& book, const std::filesystem::path& progressFolder)
         : reader(book.book(), platform, progressFolder) {
         registerBitmaps(platform, book);
-        platform.setEventHandler(&reader);
     }
     HeadlessReader(const HeadlessReader&) = delete;
     HeadlessReader& operator=(const HeadlessReader&) = delete;
