@@ -178,12 +178,12 @@ TEST(PageLayout, CentredLineDrawnAtOnceLandsTwelvePixelsRightOfAFlushedOne) {
 TEST(PageLayout, BreaksAdvanceByTheLineHeight) {
     struct Case {
         const char* name;
-        void (PageItemList::*addBreak)();
+        bool paragraphBreak;
         int expectedTop;
     };
     const Case cases[] = {
-        {"line break after a line 30 high", &PageItemList::addLineBreak, 30},
-        {"paragraph break after it", &PageItemList::addParagraphBreak, 60},
+        {"line break after a line 30 high", false, 30},
+        {"paragraph break after it", true, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +191,11 @@ TEST(PageLayout, BreaksAdvanceByTheLineHeight) {
         page.platform.addBitmap(pagetest::kCoverBitmap, 40, 30);
         page.show([&] {
             page.items.addInlineBitmap(pagetest::kCoverBitmap);
-            (page.items.*c.addBreak)();
+            if (c.paragraphBreak) {
+                page.items.addParagraphBreak();
+            } else {
+                page.items.addLineBreak();
+            }
             page.items.addText("x");
             page.items.addLineBreak();
             page.items.addText("y");
