@@ -14,6 +14,7 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessPage.h"
 #include "tools/velmora/PageJson.h"
+#include "tools/velmora/ParseNumber.h"
 #include "tools/velmora/Subcommands.h"
 
 namespace velmora {
@@ -40,16 +41,6 @@ constexpr int kLargestClientSide = 20000;
 [[noreturn]] void failWith(const std::string& message) {
     std::cerr << "velmora dump: " << message << "\n";
     throw CLI::RuntimeError(kExitBadCommand);
-}
-
-template <typename Number = int>
-std::optional<Number> parseNumber(std::string_view text) {
-    Number value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // A page index from 1 to 531.

@@ -25,6 +25,7 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/velmora/PageJson.h"
+#include "tools/velmora/ParseNumber.h"
 #include "tools/velmora/Subcommands.h"
 
 namespace velmora {
@@ -60,16 +61,6 @@ struct ScriptLine {
                           const std::string& message) {
     std::cerr << script.string() << ":" << line << ": " << message << "\n";
     throw CLI::RuntimeError(kExitBadCommand);
-}
-
-template <typename Number = int>
-std::optional<Number> parseNumber(std::string_view text) {
-    Number value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool isBlank(char c) {
