@@ -4,9 +4,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/headless/HeadlessPlatform.h"
+#include "story/MessageSink.h"
 #include "story/ParagraphText.h"
 #include "tools/compiler/BookCompiler.h"
+
+namespace {
+
+// The messages of paragraph assembly are expected here; only crashes and bad reads count.
+class IgnoredMessages final : public velmora::MessageSink {
+  public:
+    void showMessage(const char*) override {}
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -16,9 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     velmora::StoryDatabase story(result.book->book());
-    velmora::HeadlessPlatform platform;
-    platform.setRecording(false);
-    velmora::ParagraphText paragraphText(story, platform);
+    IgnoredMessages messages;
+    velmora::ParagraphText paragraphText(story, messages);
     for (int pageIndex = velmora::kFirstPageIndex; pageIndex <= velmora::kLastPageIndex;
          ++pageIndex) {
         paragraphText.assembleParagraph(pageIndex);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "markup/Conditions.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "story/MessageSink.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
@@ -37,15 +37,21 @@ StoryDatabase& fixtureStory() {
     return story;
 }
 
+// The evaluator's stack messages are expected here; only crashes and bad reads count.
+class IgnoredMessages final : public MessageSink {
+  public:
+    void showMessage(const char*) override {}
+};
+
 }  // namespace
 }  // namespace velmora
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmora;
-    HeadlessPlatform platform;  // fresh, so that recorded messages do not pile up
+    IgnoredMessages messages;
     MarkupState state;
     state.setCommand(std::string_view(reinterpret_cast<const char*>(data), size));
-    ConditionEvaluator evaluator(state, fixtureStory(), platform);
+    ConditionEvaluator evaluator(state, fixtureStory(), messages);
     evaluator.evaluateCondition();
     return 0;
 }
