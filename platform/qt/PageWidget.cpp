@@ -1,5 +1,6 @@
 #include "platform/qt/PageWidget.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -7,12 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/qt/PageAccessible.h"
+
 namespace velmora {
 
 PageWidget::PageWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     makeImage();
+    PageAccessible::install();
 }
 
 void PageWidget::setResizeHandler(std::function<void(QSize)> handler) {
@@ -74,6 +78,19 @@ void PageWidget::scrollImage(int dy, const QRect& clip) {
         invalidate(QRect(area.left(), area.top(), area.width(), dy));
     }
     update(area);
+}
+
+void PageWidget::setShownText(const QString& text) {
+    if (text == shownText_) {
+        return;
+    }
+    shownText_ = text;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent value(this, shownText_);
+        QAccessible::updateAccessibility(&value);
+        QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
 }
 
 void PageWidget::paintEvent(QPaintEvent* event) {

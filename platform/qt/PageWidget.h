@@ -5,6 +5,8 @@
 // message box, which must not run inside paintEvent); paintEvent only copies the image to the
 // screen. The widget keeps the region that needs the reader's paint: all of it after a resize,
 // the uncovered strip after a scroll, whatever the reader invalidates.
+//
+// It also keeps the text its last paint left visible, for screen readers (PageAccessible).
 #pragma once
 
 #include <QImage>
@@ -35,6 +37,10 @@ class PageWidget final : public QWidget {
     // Moves the image's pixels inside `clip` by dy and invalidates the strip they uncover.
     void scrollImage(int dy, const QRect& clip);
 
+    // The text the page shows, line by line; screen readers are told when it changes.
+    const QString& shownText() const { return shownText_; }
+    void setShownText(const QString& text);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -45,6 +51,7 @@ class PageWidget final : public QWidget {
 
     QImage image_;
     QRegion invalid_;
+    QString shownText_;
     std::function<void(QSize)> resized_;
 };
 

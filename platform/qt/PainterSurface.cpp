@@ -9,8 +9,9 @@ namespace velmora {
 PainterSurface::PainterSurface(const FontTable& fonts, const BitmapTable& bitmaps)
     : fonts_(fonts), bitmaps_(bitmaps) {}
 
-void PainterSurface::begin(QPainter* painter) {
+void PainterSurface::begin(QPainter* painter, PageText* drawnText) {
     painter_ = painter;
+    drawnText_ = painter != nullptr ? drawnText : nullptr;
     font_ = kDefaultFont;
 }
 
@@ -61,8 +62,31 @@ void PainterSurface::drawText(const char* text, int length, Rect rect, unsigned 
     painter_->setFont(fonts_.font(font_));
     painter_->setPen(Qt::black);
     // Qt clips the text to the rectangle, as the reader expects.
-    painter_->drawText(QRect(rect.left, rect.top, rect.width(), rect.height()), qtTextFlags(flags),
-                       toQString(text, length));
+    const QRect box(rect.left, rect.top, rect.width(), rect.height());
+    const QString characters = toQString(text, length);
+    QRect bounds;
+    painter_->drawText(box, qtTextFlags(flags), characters, &bounds);
+    if (drawnText_ != nullptr) {
+        drawnText_->add(bounds & box, shownCharacters(characters, flags));
+    }
+}
+
+QString PainterSurface::shownCharacters(const QString& text, unsigned flags) {
+    if ((flags & kTextNoPrefix) != 0 || !text.contains(QLatin1Char('&'))) {
+        return text;
+    }
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            ++i;  // the marked character follows (a second '&' is itself)
+            if (i == text.size()) {
+                break;
+            }
+        }
+        shown += text[i];
+    }
+    return shown;
 }
 
 void PainterSurface::invertRect(Rect rect) {

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/BitmapTable.h"
 #include "platform/qt/FontTable.h"
+#include "platform/qt/PageText.h"
 
 class QPainter;
 
@@ -16,9 +17,13 @@ class PainterSurface final : public Surface {
   public:
     PainterSurface(const FontTable& fonts, const BitmapTable& bitmaps);
 
-    // Draws through `painter` from now on, in the default font; nullptr only measures.
-    void begin(QPainter* painter);
-    void end() { painter_ = nullptr; }
+    // Draws through `painter` from now on, in the default font; nullptr only measures. Every
+    // text drawn is also added to `drawnText`, when given.
+    void begin(QPainter* painter, PageText* drawnText = nullptr);
+    void end() {
+        painter_ = nullptr;
+        drawnText_ = nullptr;
+    }
     bool drawing() const { return painter_ != nullptr; }
 
     FontHandle selectFont(FontHandle font) override;
@@ -31,11 +36,15 @@ class PainterSurface final : public Surface {
     static QString toQString(const char* text, int length);
     // Qt alignment and text flags for the reader's TextFlag bits.
     static int qtTextFlags(unsigned flags);
+    // The characters a text drawn with these flags shows: without the no-prefix switch an
+    // ampersand is a mark, not a character ("&&" shows one).
+    static QString shownCharacters(const QString& text, unsigned flags);
 
   private:
     const FontTable& fonts_;
     const BitmapTable& bitmaps_;
     QPainter* painter_ = nullptr;
+    PageText* drawnText_ = nullptr;
     FontHandle font_ = kDefaultFont;
 };
 

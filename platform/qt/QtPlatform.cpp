@@ -332,10 +332,13 @@ Surface& QtPlatform::beginPaint() {
     painter_.begin(&page.image());
     painter_.setClipRegion(paintRegion_);
     painter_.fillRect(paintRegion_.boundingRect(), Qt::white);  // the background is erased
-    paintSurface_.begin(&painter_);
+    pageText_.clear();
+    paintSurface_.begin(&painter_, &pageText_);
     return paintSurface_;
 }
 
+// The reader lays out and draws the whole page on every paint, the clip only limiting which
+// pixels change, so the texts of one paint are all the page holds.
 void QtPlatform::endPaint() {
     paintSurface_.end();
     if (!painter_.isActive()) {
@@ -343,7 +346,9 @@ void QtPlatform::endPaint() {
     }
     painter_.end();
     if (window_ != nullptr) {
-        window_->page().update(paintRegion_);
+        PageWidget& page = window_->page();
+        page.update(paintRegion_);
+        page.setShownText(pageText_.visibleText(page.rect()));
     }
 }
 

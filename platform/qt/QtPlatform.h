@@ -19,6 +19,10 @@
 // Qt's own expose events only copy the image to the screen. Owner-drawn buttons are drawn by
 // their own paint events through onDrawItem, and asked to repaint after every page paint.
 //
+// Screen readers: the texts a page paint draws, those of them that can be seen, become the page
+// area's accessible value and description (PageAccessible), replacing the previous paint's. The
+// reader draws the whole page on every paint; controls carry their labels as accessible names.
+//
 // Text: the reader's 8-bit characters are read as Latin-1. Fonts are DejaVu Sans by pixel
 // height; the window font is 14 pixels (16 high, 7 wide on average).
 //
@@ -47,6 +51,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/BitmapTable.h"
 #include "platform/qt/FontTable.h"
+#include "platform/qt/PageText.h"
 #include "platform/qt/PainterSurface.h"
 #include "platform/qt/WavePlayer.h"
 
@@ -197,6 +202,7 @@ class QtPlatform final : public Platform {
     std::map<int, QString> icons_;
     WavePlayer sounds_;
     PainterSurface paintSurface_{fonts_, bitmaps_};
+    PageText pageText_;  // what the page's paint in progress draws
     PainterSurface measuringSurface_{fonts_, bitmaps_};
     QPainter painter_;
     QRegion paintRegion_;
