@@ -1,0 +1,187 @@
+// velmora-screenshots OUTDIR: pictures of the reader's window for the documentation. It runs
+// the reader of the compiled-in book in its real window, with its progress file in a temporary
+// folder, walks through a short reading and saves the whole window as a PNG at each stop:
+//
+//   01-presents.png     the first page of a first start
+//   02-story.png        a story page with an answer box and a word button
+//   03-information.png  the Information Screen, with the character and the brass key held
+//   04-sounds.png       the Sounds page
+//   05-scrolled.png     the story's first page, scrolled down with Page Down
+//
+// Run it with QT_QPA_PLATFORM=offscreen to make the pictures without a display (./dev
+// screenshots does). There the screen is a small laptop's, 1024 × 600 pixels at 96 dots per
+// inch, whatever Qt's default: every machine makes the same pictures, and the window (92 % of
+// the screen's height) is short enough for the story's first page to scroll. Exit code 0 when
+// every picture was written; 1 for a message box the reading raised or a picture that could not
+// be written; 2 for a bad command line.
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+
+#include "platform/qt/QtPlatform.h"
+#include "resources/ProgramResources.h"
+#include "shell/Reader.h"
+#include "story/CompiledInBook.h"
+
+namespace {
+
+using velmora::NavigationMode;
+
+// Stops of the reading, in the sample book's page indexes (paragraph number + 1).
+constexpr int kStoryFirstPage = 2;
+constexpr int kMillDoorPage = 14;  // "The door of the old mill": an answer box, a word button
+constexpr int kCharacterVariable = 0;
+constexpr int kBrassKeyVariable = 1;  // held, the mill door offers it and Information lists it
+
+constexpr const char* kOffscreenScreen = R"({ "screens": [ { "name": "laptop", "x": 0, "y": 0,
+    "width": 1024, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
+
+// On the offscreen platform, makes Qt read its screen from a file written into `folder`.
+// Before the application is made.
+void chooseOffscreenScreen(const QTemporaryDir& folder) {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen" || !folder.isValid()) {
+        return;
+    }
+    QFile file(folder.filePath("screen.json"));
+    if (file.open(QIODevice::WriteOnly) && file.write(kOffscreenScreen) > 0) {
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
+    }
+}
+
+// As velmora-reader does: bitmaps as ":/bitmaps/<resource number>.bmp", waves as
+// ":/waves/<resource name>.wav", the icon as ":/icon/420.png".
+void registerResources(velmora::QtPlatform& platform) {
+    for (QDirIterator it(":/bitmaps"); it.hasNext();) {
+        const QFileInfo file(it.next());
+        platform.registerBitmap(file.baseName().toInt(), file.filePath());
+    }
+    for (QDirIterator it(":/waves"); it.hasNext();) {
+        const QFileInfo file(it.next());
+        platform.registerWave(file.baseName(), file.filePath());
+    }
+    platform.registerIcon(velmora::kIconResource, ":/icon/420.png");
+}
+
+class Photographer {
+  public:
+    Photographer(velmora::QtPlatform& platform, QDir folder)
+        : platform_(platform), folder_(std::move(folder)) {}
+
+    // Lets the event loop run what the last step queued (posted scrolls, paints, deletions).
+    void settle() {
+        constexpr int kRounds = 50;
+        for (int round = 0; round < kRounds; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (round > 0 && platform_.pendingPostedMessagesForTest() == 0) {
+                break;
+            }
+        }
+    }
+
+    void take(const QString& name) {
+        settle();
+        QWidget* window = platform_.mainWindowForTest();
+        const QString path = folder_.filePath(name);
+        if (window == nullptr || !window->grab().save(path, "PNG")) {
+            std::fprintf(stderr, "velmora-screenshots: could not write %s\n", qPrintable(path));
+            failed_ = true;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    // A key pressed over the page area, as the keyboard sends it.
+    void pressOnPage(Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(platform_.pageWidgetForTest(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(platform_.pageWidgetForTest(), &release);
+        settle();
+    }
+
+    void fail() { failed_ = true; }
+    bool failed() const { return failed_; }
+
+  private:
+    velmora::QtPlatform& platform_;
+    QDir folder_;
+    bool failed_ = false;
+};
+
+void readAndPhotograph(velmora::Reader& reader, velmora::QtPlatform& platform,
+                       Photographer& camera) {
+    camera.take("01-presents.png");
+
+    platform.fireTimerForTest(velmora::kSplashTimer);  // the title page
+    platform.fireTimerForTest(velmora::kSplashTimer);  // the opening credits
+    reader.onCommand(velmora::kNextCommand, 0);        // the story's first page
+    velmora::StoryDatabase& story = reader.page().story;
+    story.setVariableValue(kCharacterVariable, 0);
+    story.storyVariable(kBrassKeyVariable).flag = 1;
+    reader.navigation().goToPage(kMillDoorPage, NavigationMode::StayInSection);
+    camera.take("02-story.png");
+
+    reader.onCommand(velmora::kInformationCommand, 0);
+    camera.take("03-information.png");
+
+    reader.onCommand(velmora::kSoundsCommand, 0);
+    camera.take("04-sounds.png");
+
+    reader.navigation().goToPage(kStoryFirstPage, NavigationMode::IntoMainSection);
+    camera.settle();
+    camera.pressOnPage(Qt::Key_PageDown);
+    camera.take("05-scrolled.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QTemporaryDir screenFolder;
+    chooseOffscreenScreen(screenFolder);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("velmora-screenshots");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-screenshots OUTDIR\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir progressFolder;
+    if (!folder.mkpath(".") || !progressFolder.isValid()) {
+        std::fprintf(stderr, "velmora-screenshots: cannot make %s or a temporary folder\n",
+                     argv[1]);
+        return 1;
+    }
+
+    velmora::QtPlatform platform;
+    registerResources(platform);
+    Photographer camera(platform, folder);
+    platform.setMessageBoxAnswerer(
+        [&camera](const char* text, const char*, velmora::MessageBoxButtons) {
+            std::fprintf(stderr, "velmora-screenshots: the reader said \"%s\"\n", text);
+            camera.fail();
+            return velmora::MessageBoxAnswer::No;
+        });
+    velmora::Reader reader(velmora::compiledInBook(), platform,
+                           progressFolder.path().toStdString());
+    if (!reader.startUp()) {
+        return 1;
+    }
+    readAndPhotograph(reader, platform, camera);
+
+    reader.onCommand(velmora::kExitCommand, 0);
+    camera.settle();
+    if (platform.mainWindowForTest() == nullptr) {
+        platform.runMessageLoop();  // the quit the closing window sent ends it at once
+    }
+    reader.shutDown();
+    return camera.failed() ? 1 : 0;
+}
