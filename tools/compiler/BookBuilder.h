@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "tools/compiler/BookSource.h"
 #include "tools/compiler/OwnedBook.h"
@@ -17,6 +18,8 @@ void buildSounds(const BookSource& source, const std::filesystem::path& folder,
 void buildInfo(const BookSource& source, OwnedBook& book, DiagnosticSink& sink);
 void buildVariables(const BookSource& source, OwnedBook& book, DiagnosticSink& sink);
 void buildRestarts(const BookSource& source, OwnedBook& book);
+// Notes where paragraphs, variables and restart points came from in the source file `file`.
+void buildSourceMap(const BookSource& source, std::string file, OwnedBook& book);
 // Checks word and paragraph lengths, then pools the words (only when nothing was reported).
 void buildParagraphs(const BookSource& source, OwnedBook& book, DiagnosticSink& sink);
 

@@ -25,6 +25,7 @@ CompileResult compileBookText(std::string_view text, const std::filesystem::path
     buildVariables(source, *book, sink);
     buildRestarts(source, *book);
     buildParagraphs(source, *book, sink);
+    buildSourceMap(source, std::string(fileName), *book);
     // The checks after reading find problems out of line order; authors read them top down.
     std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });

@@ -6,6 +6,7 @@
 // compiler keeps going to report them all, and yields a book only when there are none.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +40,37 @@ struct SoundResource {
     std::filesystem::path file;
 };
 
+// A place in the book's source: line and column from 1 (a column counts bytes, a tab is one).
+struct SourcePosition {
+    int line = 0;
+    int column = 0;
+    bool operator==(const SourcePosition&) const = default;
+};
+
+// Where a stretch of a paragraph's assembled text (its words, each followed by one blank)
+// starts in the source. Every word starts one; so does every further line of a quoted label
+// that runs over lines.
+struct TextPlace {
+    int textOffset = 0;
+    SourcePosition position;
+};
+
+// Where the parts of a compiled book came from in its source, so that tools can name the line
+// and column of what they find. Numbers not given in the source have line 0.
+struct BookSourceMap {
+    std::string file;                                   // as the diagnostics name it
+    std::array<int, kParagraphCount> paragraphLines{};  // the [paragraph N] header
+    std::array<std::vector<TextPlace>, kParagraphCount> textPlaces;
+    std::array<int, kVariableCount> variableLines{};  // the [variable N] header
+    std::array<int, kVariableCount> detailLines{};    // its `detail:` field
+    std::array<int, kRestartPointCount> restartLines{};
+    std::array<int, kRestartPointCount> restartParagraphLines{};  // its `paragraph:` field
+
+    // The source place of the character at `textOffset` of the paragraph's assembled text. The
+    // blank after a word maps to the column after it; a paragraph without words to its header.
+    SourcePosition positionOf(int paragraph, int textOffset) const;
+};
+
 // A compiled book that owns all of its storage. `book()` stays valid as long as this object
 // lives; the object is neither copied nor moved once made.
 class CompiledBook {
@@ -47,6 +79,7 @@ class CompiledBook {
     virtual const Book& book() const = 0;
     virtual const std::vector<PictureResource>& pictures() const = 0;
     virtual const std::vector<SoundResource>& sounds() const = 0;
+    virtual const BookSourceMap& sourceMap() const = 0;
 };
 
 struct CompileOptions {

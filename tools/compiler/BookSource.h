@@ -63,6 +63,7 @@ struct VariableSource {
     int countLine = 0;  // 0: not given
     int minimum = 0;
     int detailParagraph = 0;
+    int detailLine = 0;               // 0: not given
     std::vector<std::string> values;  // list texts, or picture numbers as written
     int valuesLine = 0;               // 0: not given
 };
@@ -71,11 +72,13 @@ struct RestartSource {
     int line = 0;
     std::string name;
     int paragraph = 1;
+    int paragraphLine = 0;  // 0: not given
 };
 
 struct ParagraphSource {
     int line = 0;  // of the section header
     std::vector<std::string> words;
+    std::vector<TextPlace> places;  // where the words start in the source (see BookSourceMap)
 };
 
 struct BookSource {

@@ -31,6 +31,7 @@ class OwnedBook final : public CompiledBook {
     const Book& book() const override { return book_; }
     const std::vector<PictureResource>& pictures() const override { return pictureFiles; }
     const std::vector<SoundResource>& sounds() const override { return soundFiles; }
+    const BookSourceMap& sourceMap() const override { return sources; }
 
     // Points the Book's references at the storage below; call once everything is filled in.
     void link();
@@ -49,6 +50,8 @@ class OwnedBook final : public CompiledBook {
     std::array<RestartDefinition, kRestartPointCount> restarts{};
     std::vector<PictureResource> pictureFiles;
     std::vector<SoundResource> soundFiles;
+    // Kept for the author tool's reports only: the reader's tables never hold source places.
+    BookSourceMap sources;
 
   private:
     std::vector<TextBlock> blocks_;

@@ -127,7 +127,9 @@ class SourceReader {
 
     void finishParagraph() {
         if (section_ == Section::Paragraph) {
-            book_.paragraphs[number_].words = cutter_.finish(sink_);
+            ParagraphSource& paragraph = book_.paragraphs[number_];
+            paragraph.words = cutter_.finish(sink_);
+            paragraph.places = cutter_.takePlaces();
         }
     }
 
@@ -250,8 +252,10 @@ class SourceReader {
         } else if (key == "kind") {
             readKind(variable, value, line);
         } else if (key == "detail") {
-            assignNumber(variable.detailParagraph, value, 0, kParagraphCount - 1,
-                         "paragraph number", line);
+            if (assignNumber(variable.detailParagraph, value, 0, kParagraphCount - 1,
+                             "paragraph number", line)) {
+                variable.detailLine = line;
+            }
         } else if (key == "count") {
             if (assignNumber(variable.count, value, 0, 32767, "count", line)) {
                 variable.countLine = line;
@@ -285,8 +289,10 @@ class SourceReader {
         if (key == "name") {
             restart.name = unquote(value);
         } else if (key == "paragraph") {
-            assignNumber(restart.paragraph, value, 0, kParagraphCount - 1, "paragraph number",
-                         line);
+            if (assignNumber(restart.paragraph, value, 0, kParagraphCount - 1, "paragraph number",
+                             line)) {
+                restart.paragraphLine = line;
+            }
         } else {
             return false;
         }
