@@ -1,5 +1,6 @@
 #include "markup/Conditions.h"
 
+#include "markup/MarkupObserver.h"
 #include "story/MessageSink.h"
 
 namespace velmora {
@@ -17,6 +18,11 @@ bool ConditionEvaluator::evaluateCondition() {
     state_.skipOptionalBlank();
     while (!state_.atCommandEnd()) {
         handle(state_.commandText[state_.commandPosition++]);
+    }
+    if (state_.observer != nullptr) {
+        const bool result =
+            operandCount_ > 0 && operands_[operandCount_ - 1].kind == OperandKind::Result;
+        state_.observer->conditionEnded(level_, operatorCount_, operandCount_, result);
     }
     return (topOperandValue() & 0xFF) != 0;
 }
@@ -58,6 +64,8 @@ void ConditionEvaluator::handle(char c) {
         default:
             if (c >= '0' && c <= '9') {
                 readDigit(c);
+            } else if (state_.observer != nullptr) {
+                state_.observer->conditionCharacterIgnored(state_.commandPosition - 1);
             }
             break;  // blanks, signs and other letters mean nothing here
     }
@@ -68,6 +76,9 @@ void ConditionEvaluator::handle(char c) {
 void ConditionEvaluator::readDigit(char c) {
     afterComparison_ = false;
     if (operandCount_ == 0) {
+        if (state_.observer != nullptr) {
+            state_.observer->conditionDigitDropped(state_.commandPosition - 1);
+        }
         return;
     }
     ConditionOperand& top = operands_[operandCount_ - 1];
@@ -80,6 +91,8 @@ void ConditionEvaluator::readDigit(char c) {
 void ConditionEvaluator::readPercent() {
     if (afterComparison_ && operandCount_ > 0) {
         operands_[operandCount_ - 1].kind = OperandKind::VariableReference;
+        operands_[operandCount_ - 1].position =
+            static_cast<std::int16_t>(state_.commandPosition - 1);
         return;
     }
     pushOperand(0, OperandKind::VariableReference);
@@ -108,7 +121,7 @@ void ConditionEvaluator::reduce() {
 void ConditionEvaluator::reduceComparison(char op) {
     popOperator();
     const std::int32_t right = popOperandResolved();
-    const std::int32_t current = story_.variableValue(popOperandValue());
+    const std::int32_t current = story_.variableValue(popVariableNumber());
     bool holds = current == right;
     if (op == 'x') {
         holds = current > right;
@@ -120,7 +133,7 @@ void ConditionEvaluator::reduceComparison(char op) {
 
 void ConditionEvaluator::reduceTest() {
     popOperator();
-    const std::uint8_t flag = story_.storyVariable(popOperandValue()).flag;
+    const std::uint8_t flag = story_.storyVariable(popVariableNumber()).flag;
     pushOperand(static_cast<std::int8_t>(flag), OperandKind::Result);
 }
 
@@ -148,15 +161,19 @@ bool ConditionEvaluator::reduceOuter() {
 }
 
 void ConditionEvaluator::skipGroup(int level) {
+    const int from = state_.commandPosition;
     int depth = level;
     while (!state_.atCommandEnd()) {
         const char c = state_.cursorChar();
         if (c == '(') {
             ++depth;
         } else if (c == ')' && --depth == level) {
-            return;  // the `)` is read next and closes the group as usual
+            break;  // the `)` is read next and closes the group as usual
         }
         ++state_.commandPosition;
+    }
+    if (state_.observer != nullptr) {
+        state_.observer->conditionGroupJumped(from, state_.commandPosition);
     }
 }
 
@@ -165,7 +182,8 @@ void ConditionEvaluator::pushOperand(std::int32_t value, OperandKind kind) {
         messages_.showMessage("Operands stack overflow");
         return;
     }
-    operands_[operandCount_++] = {value, kind};
+    operands_[operandCount_++] = {value, kind,
+                                  static_cast<std::int16_t>(state_.commandPosition - 1)};
     if (operandCount_ == kConditionStackCapacity) {
         messages_.showMessage("Operands stack overflow");
     }
@@ -196,7 +214,26 @@ std::int32_t ConditionEvaluator::popOperandResolved() {
         return 0;
     }
     const ConditionOperand& top = operands_[--operandCount_];
-    return top.kind == OperandKind::VariableReference ? story_.variableValue(top.value) : top.value;
+    if (top.kind != OperandKind::VariableReference) {
+        return top.value;
+    }
+    observeVariable(top);
+    return story_.variableValue(top.value);
+}
+
+std::int32_t ConditionEvaluator::popVariableNumber() {
+    if (operandCount_ == 0) {
+        return popOperandValue();  // shows the empty-stack message
+    }
+    observeVariable(operands_[operandCount_ - 1]);
+    return popOperandValue();
+}
+
+void ConditionEvaluator::observeVariable(const ConditionOperand& operand) const {
+    if (state_.observer != nullptr) {
+        state_.observer->conditionVariable(operand.position, operand.value,
+                                           operand.kind == OperandKind::VariableReference);
+    }
 }
 
 void ConditionEvaluator::popOperator() {

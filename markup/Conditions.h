@@ -24,6 +24,7 @@ enum class OperandKind : std::uint8_t {
 struct ConditionOperand {
     std::int32_t value = 0;
     OperandKind kind = OperandKind::Result;
+    std::int16_t position = 0;  // where it began in the command text, for an observer
 };
 
 struct ConditionOperator {
@@ -58,6 +59,9 @@ class ConditionEvaluator {
     // Removal from an empty stack shows its message and yields 0.
     std::int32_t popOperandValue();
     std::int32_t popOperandResolved();
+    // popOperandValue of an operand used as a variable number, told to the observer.
+    std::int32_t popVariableNumber();
+    void observeVariable(const ConditionOperand& operand) const;
     void popOperator();
     // The top operand's value; 0 when the stack is empty.
     std::int32_t topOperandValue() const;

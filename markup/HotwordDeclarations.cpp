@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "markup/MarkupObserver.h"
+
 namespace velmora {
 
 HotwordDeclarations::HotwordDeclarations(MarkupState& state, HotwordTable& table,
@@ -15,13 +17,16 @@ void HotwordDeclarations::declareButton(ButtonForm form) {
         readUntil('"', label_, kLabelBufferSize);
         hotword.controlId = static_cast<std::int16_t>(controls_.addWordButton(label_));
     } else if (state_.stepOver('$')) {
-        const int picture = state_.readNumber();
+        const int picture = readObservedNumber(state_, MarkupNumber::Picture);
         hotword.controlId = static_cast<std::int16_t>(controls_.addPictureButton(picture));
     } else if (state_.stepOver('%')) {
-        hotword.controlId = static_cast<std::int16_t>(declareVariableButton(state_.readNumber()));
+        const int variable = readObservedNumber(state_, MarkupNumber::Variable);
+        hotword.controlId = static_cast<std::int16_t>(declareVariableButton(variable));
+    } else if (state_.observer != nullptr) {
+        state_.observer->noButtonForm(state_.commandPosition);
     }
     state_.skipOptionalBlank();
-    hotword.target = static_cast<std::int16_t>(state_.readNumber());
+    hotword.target = static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Paragraph));
 }
 
 // A button that shows the variable's current value. A list entry that does not exist gives
@@ -47,7 +52,7 @@ void HotwordDeclarations::declareChanceHotword() {
     readUntil('"', label_, kLabelBufferSize);
     hotword.controlId = static_cast<std::int16_t>(controls_.addWordButton(label_));
     state_.skipPast('(');
-    hotword.value = static_cast<std::int8_t>(state_.readNumber());
+    hotword.value = static_cast<std::int8_t>(readObservedNumber(state_, MarkupNumber::Chance));
     state_.stepOver(')');
     hotword.target = readTarget();
     hotword.threshold2 = 0;
@@ -60,11 +65,12 @@ void HotwordDeclarations::declareChanceHotword() {
                 static_cast<std::int8_t>(readBand(hotword.target3) + hotword.threshold2);
         }
     }
-    hotword.elseTarget = static_cast<std::int16_t>(state_.readNumber());
+    hotword.elseTarget =
+        static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Paragraph));
 }
 
 int HotwordDeclarations::readBand(std::int16_t& target) {
-    const int percentage = state_.readNumber();
+    const int percentage = readObservedNumber(state_, MarkupNumber::Chance);
     state_.stepOver(')');
     target = readTarget();
     return percentage;
@@ -83,7 +89,8 @@ void HotwordDeclarations::declareAnswerHotword() {
             width = std::max(width, readAnswer(hotword.answer3, hotword.target3));
         }
     }
-    hotword.elseTarget = static_cast<std::int16_t>(state_.readNumber());
+    hotword.elseTarget =
+        static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Paragraph));
     hotword.controlId = static_cast<std::int16_t>(controls_.addAnswerBox(width));
 }
 
@@ -96,7 +103,8 @@ int HotwordDeclarations::readAnswer(char* answer, std::int16_t& target) {
 
 std::int16_t HotwordDeclarations::readTarget() {
     state_.skipOptionalBlank();
-    const auto target = static_cast<std::int16_t>(state_.readNumber());
+    const auto target =
+        static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Paragraph));
     state_.skipOptionalBlank();
     return target;
 }
@@ -104,6 +112,7 @@ std::int16_t HotwordDeclarations::readTarget() {
 // Labels and answers longer than their buffers are cut; the cursor still moves past the
 // whole text so that the arguments after it are read as written.
 int HotwordDeclarations::readUntil(char close, char* out, int capacity) {
+    const int start = state_.commandPosition;
     int kept = 0;
     while (!state_.atCommandEnd()) {
         const char c = state_.commandText[state_.commandPosition++];
@@ -115,6 +124,12 @@ int HotwordDeclarations::readUntil(char close, char* out, int capacity) {
         }
     }
     out[kept] = '\0';
+    if (state_.observer != nullptr) {
+        // Everything read but the closing mark, when there was one.
+        const int read = state_.commandPosition - start;
+        const bool closed = read > 0 && state_.commandText[state_.commandPosition - 1] == close;
+        state_.observer->textRead(start, read - (closed ? 1 : 0), kept);
+    }
     return kept;
 }
 

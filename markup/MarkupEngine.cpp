@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "markup/MarkupObserver.h"
+
 namespace velmora {
 
 namespace {
@@ -129,6 +131,9 @@ int MarkupEngine::ordinaryRunEnd(int position, int room) const {
 }
 
 void MarkupEngine::handleCharacter(char c) {
+    if (state_.observer != nullptr) {
+        state_.observer->characterHandled(c, state_.readPosition - 1, state_.scanState);
+    }
     switch (c) {
         case '<':
             openCommand();

@@ -14,6 +14,7 @@
 #include "markup/HotwordActivation.h"
 #include "markup/HotwordDeclarations.h"
 #include "markup/Hotwords.h"
+#include "markup/MarkupObserver.h"
 #include "markup/MarkupState.h"
 #include "markup/Navigation.h"
 #include "markup/Random.h"
@@ -55,6 +56,9 @@ class MarkupEngine {
     int nextRandom() { return random_.nextRandom(); }
     void seedRandom(std::uint32_t state) { random_.seed(state); }
 
+    // Tells `observer` what the engine meets from now on (markup/MarkupObserver.h); null stops.
+    void setObserver(MarkupObserver* observer) { state_.observer = observer; }
+
     MarkupState& state() { return state_; }
     const MarkupState& state() const { return state_; }
     int hotwordCount() const { return state_.hotwordCount; }
@@ -95,7 +99,7 @@ class MarkupEngine {
     bool runRestartHotword();
     void declareButtonAtCursor();
     void countHotword();
-    std::int32_t readArgument();
+    std::int32_t readArgument(MarkupNumber what);
 
     StoryDatabase& story_;
     MessageSink& messages_;

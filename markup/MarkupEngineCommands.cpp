@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "markup/MarkupEngine.h"
+#include "markup/MarkupObserver.h"
 #include "story/MessageSink.h"
 
 namespace velmora {
@@ -56,7 +57,7 @@ bool MarkupEngine::runCondition(char letter) {
 void MarkupEngine::runLetter(char letter) {
     switch (letter) {
         case 'A':
-            sound_.playSound(static_cast<std::int16_t>(readArgument()));
+            sound_.playSound(static_cast<std::int16_t>(readArgument(MarkupNumber::Sound)));
             break;
         case 'C':
             sound_.stopSound();
@@ -94,10 +95,12 @@ void MarkupEngine::runLetter(char letter) {
             runShowValue();
             break;
         case 'n':
-            navigation_.setNextTarget(static_cast<std::int16_t>(readArgument()));
+            navigation_.setNextTarget(
+                static_cast<std::int16_t>(readArgument(MarkupNumber::Paragraph)));
             break;
         case 'p':
-            navigation_.setPrevTarget(static_cast<std::int16_t>(readArgument()));
+            navigation_.setPrevTarget(
+                static_cast<std::int16_t>(readArgument(MarkupNumber::Paragraph)));
             break;
         case 's':
             runRecordRestart();
@@ -128,23 +131,26 @@ void MarkupEngine::runFormatting(char letter) {
             items_.addLineBreak();
             break;
         case 'V':
-            items_.addPicture(static_cast<std::int16_t>(readArgument()), 0);
+            items_.addPicture(static_cast<std::int16_t>(readArgument(MarkupNumber::Picture)), 0);
             break;
         case 'v':
-            items_.addPicture(static_cast<std::int16_t>(readArgument()), 1);
+            items_.addPicture(static_cast<std::int16_t>(readArgument(MarkupNumber::Picture)), 1);
             break;
         case 'W':
-            items_.setAlignment(static_cast<std::int16_t>(readArgument()));
+            items_.setAlignment(static_cast<std::int16_t>(readArgument(MarkupNumber::Alignment)));
             break;
         default:
+            if (state_.observer != nullptr) {
+                state_.observer->letterWithoutEffect(letter);
+            }
             break;
     }
 }
 
 // "optional blank, number n"
-std::int32_t MarkupEngine::readArgument() {
+std::int32_t MarkupEngine::readArgument(MarkupNumber what) {
     state_.skipOptionalBlank();
-    return state_.readNumber();
+    return readObservedNumber(state_, what);
 }
 
 void MarkupEngine::countHotword() {
@@ -184,7 +190,8 @@ void MarkupEngine::runFlagSetter(char letter) {
     Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
     hotword.kind = hotwordKindOf(letter);
     state_.skipPast('%');
-    hotword.variable = static_cast<std::int16_t>(state_.readNumber());
+    hotword.variable =
+        static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Variable));
     state_.skipOptionalBlank();
     if (state_.atCommandEnd()) {
         story_.storyVariable(hotword.variable).flag = letter == 'N' ? 1 : 0;
@@ -199,7 +206,8 @@ void MarkupEngine::runValueSetter(char letter) {
     Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
     hotword.kind = HotwordKind::SetValue;
     state_.skipPast('%');
-    hotword.variable = static_cast<std::int16_t>(state_.readNumber());
+    hotword.variable =
+        static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Variable));
     const StoryVariable& v = story_.storyVariable(hotword.variable);
     state_.skipOptionalBlank();
     std::int32_t x = readSetterValue(letter, hotword.variable);
@@ -226,13 +234,13 @@ std::int32_t MarkupEngine::readSetterValue(char letter, int variable) {
     }
     std::int32_t x = 0;
     if (state_.stepOver('%')) {
-        x = story_.variableValue(state_.readNumber());
+        x = story_.variableValue(readObservedNumber(state_, MarkupNumber::Variable));
     } else if (letter == 'R' && state_.stepOver('z')) {
         x = random_.nextRandom();
         const int count = story_.storyVariable(variable).count();
         return count > 0 ? x % count : x;
     } else {
-        x = static_cast<std::int16_t>(state_.readNumber());
+        x = static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Value));
     }
     if (letter == 'r') {
         x = (negative ? -x : x) + story_.variableValue(variable);
@@ -264,7 +272,8 @@ void MarkupEngine::runShowText(const char* text) {
 // A list entry that does not exist shows nothing.
 void MarkupEngine::runShowValue() {
     state_.skipPast('%');
-    const StoryVariable& v = story_.storyVariable(state_.readNumber());
+    const StoryVariable& v =
+        story_.storyVariable(readObservedNumber(state_, MarkupNumber::Variable));
     switch (v.kind()) {
         case VariableKind::ValueList:
             if (v.valueText() != nullptr) {
@@ -290,7 +299,7 @@ void MarkupEngine::runShowValue() {
 // The restart point takes the main section's paragraph, even when this is a side page.
 void MarkupEngine::runRecordRestart() {
     state_.skipPast('*');
-    const int restart = state_.readNumber();
+    const int restart = readObservedNumber(state_, MarkupNumber::RestartPoint);
     RestartPoint& point = story_.restartPoint(restart);
     point.reached = 1;
     point.paragraph = static_cast<std::int16_t>(navigation_.mainPage() - 1);
@@ -300,7 +309,7 @@ void MarkupEngine::runRecordRestart() {
 // u: a button back to a restart point that has been reached, followed by the point's name.
 bool MarkupEngine::runRestartHotword() {
     state_.skipPast('*');
-    const int restart = state_.readNumber();
+    const int restart = readObservedNumber(state_, MarkupNumber::RestartPoint);
     const RestartPoint& point = story_.restartPoint(restart);
     if (point.reached == 0) {
         return false;

@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class MarkupObserver;
+
 // pendingText keeps at most 299 characters, commandText at most 399, each with its NUL.
 inline constexpr int kPendingTextSize = 300;
 inline constexpr int kCommandTextSize = 400;
@@ -44,6 +46,8 @@ struct MarkupState {
     std::int16_t commandLength = 0;
     bool pendingLimitReported = false;
     bool commandLimitReported = false;
+    // Told what the engine meets (markup/MarkupObserver.h); null in the reader.
+    MarkupObserver* observer = nullptr;
 
     // --- the command cursor -------------------------------------------------------------
     // The character at the cursor; NUL at the end of the command text.

@@ -13,6 +13,9 @@ inline constexpr int kExitBadCommand = 2;  // the command line itself is wrong
 // `velmora build SRC --out DIR`: compiles a book's source into C++ tables and a resource list.
 void addBuildCommand(CLI::App& app);
 
+// `velmora check SRC [--json]`: reports every fault of a book's source that a reader would meet.
+void addCheckCommand(CLI::App& app);
+
 // `velmora dump SRC PAGE [options]`: builds one page of a book's source on the headless backend
 // and prints its items, controls, hotwords, targets, messages and sounds as JSON.
 void addDumpCommand(CLI::App& app);

@@ -1,0 +1,82 @@
+// A narrow door through which the markup engine tells a tool what it meets while it runs a
+// paragraph, and where: the author tool's checker learns every finding from the engine's own
+// rules instead of parsing the markup a second time.
+//
+// The engine holds a pointer to one observer in MarkupState; it is null unless a tool sets it
+// (the reader never does), so the reader pays one null test per event and behaves the same.
+// Every method has an empty body: an observer overrides what it needs. No method may change
+// the engine's state.
+//
+// Positions: the scanner names places in the paragraph text it scans (state.text); the command
+// set and the condition evaluator name places in the command text (state.commandText, whose
+// position 0 is the command's letter, just after its `<`).
+#pragma once
+
+#include <cstdint>
+
+#include "markup/MarkupState.h"
+
+namespace velmora {
+
+// What a number that a command reads stands for.
+enum class MarkupNumber : std::uint8_t {
+    Paragraph,     // a target of M g m N Q R r L d S n p (u reads one too, and never uses it)
+    Variable,      // %v of N Q R r l, of a variable button, of a setter's value
+    RestartPoint,  // *k of s and u
+    Picture,       // V v, and $n of a picture button
+    Sound,         // A
+    Alignment,     // W
+    Value,         // the number that R assigns or r adds
+    Chance,        // the chance of L, the bands of d
+};
+
+class MarkupObserver {
+  public:
+    virtual ~MarkupObserver() = default;
+
+    // --- the scanner (places in the paragraph text) -------------------------------------
+    // A character that the scanner handles on its own rather than in a run: every markup
+    // character (`<`, `>`, `{`, `}`), and every character between words or after a
+    // condition. `before` is the scan state it met the character in.
+    virtual void characterHandled(char /*c*/, int /*position*/, ScanState /*before*/) {}
+
+    // --- the command set (places in the command text) -----------------------------------
+    // A number read from `start` to `end`; an empty stretch, or one without digits, reads 0.
+    virtual void numberRead(MarkupNumber /*what*/, int /*start*/, int /*end*/,
+                            std::int32_t /*value*/) {}
+    // A label or answer of `length` characters from `start`, of which `kept` were kept.
+    virtual void textRead(int /*start*/, int /*length*/, int /*kept*/) {}
+    // A hotword whose button form at `position` is neither `"label"`, `$picture` nor
+    // `%variable`: it gets no control.
+    virtual void noButtonForm(int /*position*/) {}
+    // A command letter that does nothing (also the empty command, letter NUL).
+    virtual void letterWithoutEffect(char /*letter*/) {}
+
+    // --- the condition evaluator (places in the command text) ---------------------------
+    // A character that means nothing in a condition (blanks included).
+    virtual void conditionCharacterIgnored(int /*position*/) {}
+    // A digit that no operand takes.
+    virtual void conditionDigitDropped(int /*position*/) {}
+    // `&` or `|` jumped over the group from `from` to its closing `)` at `to`.
+    virtual void conditionGroupJumped(int /*from*/, int /*to*/) {}
+    // An operand used as a variable number: the left side of a comparison, the operand of X,
+    // a `%` on the right side. `isReference` tells whether it was written as `%n`; `position`
+    // is where the operand began.
+    virtual void conditionVariable(int /*position*/, std::int32_t /*variable*/,
+                                   bool /*isReference*/) {}
+    // The evaluation is over: the parenthesis level and what is left on the stacks.
+    virtual void conditionEnded(int /*level*/, int /*operators*/, int /*operands*/,
+                                bool /*resultOnTop*/) {}
+};
+
+// MarkupState::readNumber, told to the observer when there is one.
+inline std::int32_t readObservedNumber(MarkupState& state, MarkupNumber what) {
+    const int start = state.commandPosition;
+    const std::int32_t value = state.readNumber();
+    if (state.observer != nullptr) {
+        state.observer->numberRead(what, start, state.commandPosition, value);
+    }
+    return value;
+}
+
+}  // namespace velmora

@@ -1,0 +1,187 @@
+// One small book per rule: the finding, its line and column, its severity.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/checker/CheckerFixture.h"
+
+namespace velmora {
+namespace {
+
+using test::checkFixture;
+using test::Found;
+using test::foundIn;
+using test::kFixtureLine;
+using test::listed;
+
+constexpr Severity E = Severity::Error;
+constexpr Severity W = Severity::Warning;
+constexpr int L = kFixtureLine;
+
+struct RuleCase {
+    const char* name;
+    std::string paragraph7;
+    std::vector<Found> expected;
+};
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+TEST(CheckRules, TheBaseBookIsClean) {
+    const std::vector<Finding> findings = checkFixture("Seven. <M \"Back\" 1> <G>\n");
+    EXPECT_TRUE(findings.empty()) << listed(findings);
+}
+
+TEST(CheckRules, EveryRuleFindsItsFault) {
+    const std::vector<RuleCase> cases = {
+        // --- errors ---
+        {"target outside the book", "<M \"Go\" 900> <G>\n", {{"target", L, 9, E}}},
+        {"target without text", "<M \"Go\" 99> <G>\n", {{"target", L, 9, E}}},
+        {"Next target without text", "<n 12> <G>\n", {{"target", L, 4, E}}},
+        {"else target of an answer", "<S (river) 1 98> <G>\n", {{"target", L, 14, E}}},
+        {"restart point leading nowhere",
+         "<G>\n[restart 5]\nparagraph: 99\n",
+         {{"target", L + 2, 1, E}}},
+        {"detail leading nowhere",
+         "<N %9> <G>\n[variable 9]\nname: x\ndetail: 99\n",
+         {{"target", L + 3, 1, E}}},
+        {"variable outside the table", "<N %200> <G>\n", {{"variable-range", L, 5, E}}},
+        {"variable outside the table in a condition",
+         "<O (X %107)>{x} <G>\n",
+         {{"variable-range", L, 7, E}}},
+        {"restart point outside the table", "<s *16> <G>\n", {{"restart-range", L, 5, E}}},
+        {"picture not declared", "<V 7> <G>\n", {{"picture", L, 4, E}}},
+        {"picture button not declared", "<M $5 1> <G>\n", {{"picture", L, 5, E}}},
+        {"sound not declared", "<A 3> <G>\n", {{"sound", L, 4, E}}},
+        {"% without a number", "<N %> <G>\n", {{"number", L, 4, E}}},
+        {"* without a number", "<s *> <G>\n", {{"number", L, 4, E}}},
+        {"% without a number in a condition", "<O (X %)>{x} <G>\n", {{"number", L, 7, E}}},
+        {"a word for a variable",
+         "<O (%owl = 1)>{x} <G>\n",
+         {{"number", L, 5, E}, {"condition", L, 6, E}}},
+        {"stray closing brace", "Text } more. <G>\n", {{"braces", L, 6, E}}},
+        {"stray opening brace", "Text { more. <G>\n", {{"braces", L, 6, E}}},
+        {"block never closed", "<O (X %0)>{ text <G>\n", {{"braces", L, 11, E}}},
+        {"block inside a block",
+         "<O (X %0)>{ a <O (X %0)>{ b } c } <G>\n",
+         {{"nested-block", L, 25, E}, {"braces", L, 33, E}}},
+        {"condition without a block", "<O (X %0)> <G>\n", {{"condition-block", L, 1, E}}},
+        {"text between a condition and its block",
+         "<O (X %0)> so {x} <G>\n",
+         {{"condition-block", L, 12, E}}},
+        {"title never closed", "<H>Title <G>\n", {{"title", L, 1, E}}},
+        {"a lower-case j for J",
+         "<H>Title<j> text <G>\n",
+         {{"title", L, 1, E}, {"no-effect", L, 9, W}}},
+        {"missing operand", "<O (= 3)>{x} <G>\n", {{"condition", L, 8, E}}},
+        {"unclosed parenthesis", "<O (X %0>{x} <G>\n", {{"condition", L, 1, E}}},
+        {"extra parenthesis", "<O (X %0))>{x} <G>\n", {{"condition", L, 1, E}}},
+        {"unknown operator",
+         "<O (%0 Y 3)>{x} <G>\n",
+         {{"condition", L, 1, E}, {"condition", L, 8, E}}},
+        {"a sign in a condition", "<O (%0 = -1)>{x} <G>\n", {{"condition", L, 10, E}}},
+        {"fault in a group that & jumps",
+         "<O (X %0) & (%1 Y 1)>{x} <G>\n",
+         {{"condition", L, 13, E}, {"condition", L, 17, E}}},
+        {"fault in an o that is never evaluated",
+         "<O (%0 = 0)>{x}<o (X %200)>{y} <G>\n",
+         {{"variable-range", L, 22, E}}},
+        {"command without >", "<M \"Go\" 7 <G>\n", {{"command", L, 1, E}}},
+        {"} inside a command",
+         "<M \"G}o\" 7> <G>\n",
+         {{"command", L, 1, E}, {"stray-markup", L, 11, W}}},
+        {"no button form", "<Mx \"Climb\" 7> <G>\n", {{"button", L, 3, E}, {"number", L, 3, E}}},
+        {"label over 99 characters",
+         "<M \"" + std::string(100, 'x') + "\" 1> <G>\n",
+         {{"label-length", L, 5, E}}},
+        {"answer over 19 characters",
+         "<S (abcdefghijklmnopqrst) 1 1> <G>\n",
+         {{"answer-length", L, 5, E}}},
+        {"word of 300 characters", std::string(300, 'w') + " <G>\n", {{"word-length", L, 300, E}}},
+        {"command of 400 characters",
+         "<W 0" + std::string(400, 'x') + "> <G>\n",
+         {{"command-length", L, 1, E}}},
+        {"100 hotwords", repeated("<M \"b\" 1> ", 100) + "<G>\n", {{"hotwords", L, 991, E}}},
+        {"100 answer boxes", repeated("<S (a) 1 1> ", 100) + "<G>\n", {{"hotwords", L, 1189, E}}},
+        {"401 page items", repeated("<U>", 401) + "<G>\n", {{"page-items", L, 1201, E}}},
+        {"picture list in a title", "<H>T <l %2><J> <G>\n", {{"title-picture", L, 6, E}}},
+        {"restart button nothing records",
+         "<u *1 \"Back\">{<U>} <G>\n",
+         {{"restart-unrecorded", L, 5, E}}},
+        {"prose after the last command", "<H>T<J> Last words\n", {{"prose-after-end", L, 9, E}}},
+        // --- warnings ---
+        {"letter without effect", "<K> <G>\n", {{"no-effect", L, 1, W}}},
+        {"empty command", "<> <G>\n", {{"no-effect", L, 1, W}}},
+        {"G before the end", "<G> Text <G>\n", {{"no-effect", L, 1, W}}},
+        {"alignment code without effect", "<W 5> <G>\n", {{"no-effect", L, 4, W}}},
+        {"E before any O", "<E>{x} <G>\n", {{"else-first", L, 1, W}}},
+        {"o before any O", "<o (X %0)>{x} <G>\n", {{"else-first", L, 1, W}}},
+        {"value always clamped", "<R %0 12> <G>\n", {{"clamped", L, 7, W}}},
+        {"value below the minimum", "<R %1 -1> <G>\n", {{"clamped", L, 7, W}}},
+        {"variable not declared", "<N %9> <G>\n", {{"variable-undeclared", L, 5, W}}},
+        {"variable never used",
+         "<G>\n[variable 9]\nname: spare\n",
+         {{"variable-unused", L + 1, 1, W}}},
+        {"prose glued to a printed value", "Gold:<l %0> coins. <G>\n", {{"glued-value", L, 13, W}}},
+        {"paragraph nothing reaches",
+         "<G>\n[paragraph 20]\nAlone. <G>\n",
+         {{"unreachable", L + 1, 1, W}}},
+        {"side page without a way back",
+         "<g \"Note\" 8> <G>\n[paragraph 8]\nA note. <M \"On\" 7> <G>\n",
+         {{"side-page", L + 1, 1, W}}},
+        {"stray >", "a > b <G>\n", {{"stray-markup", L, 3, W}}},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Finding> findings = checkFixture(c.paragraph7);
+        EXPECT_EQ(foundIn(findings), c.expected) << listed(findings);
+    }
+}
+
+// Everything a page may do, written well.
+TEST(CheckRules, APageUsingEveryCommandWellIsClean) {
+    const std::string page =
+        "<H>Seven<J> <P> <V 0> <v 1> <A 0> <C> <B>bold<D> <W 1> centred <W 0> <U> <T>\n"
+        "<O (X %0)>{yes}<o (%1 = 1) | !(%0 x 3)>{one}<E>{no}\n"
+        "<R %0 5> <r %0 -1> <R %0 %0> <R %0 z> <N %1> <Q %1> <N %1 \"Flag\" 7>\n"
+        "<L \"Try\" (10) 1 7> <d \"Roll\" (30) 1 (30) 3 (20) 4 7> <S (river) 1 (a river) 1 7>\n"
+        "You are <l %1>. <M $0 1> <M %1 1> <M \"Info\" 5> <m \"Main\" 1> <g \"Side\" 7>\n"
+        "<p 1> <n 7> <s *0> <u *0 \"Back\">{<U>} Gold: <l %0> <a> coins. <G>\n";
+    const std::vector<Finding> findings = checkFixture(page);
+    EXPECT_TRUE(findings.empty()) << listed(findings);
+}
+
+TEST(CheckRules, AMissingFixedRoleParagraphIsAnError) {
+    const std::string book = "[paragraph 1]\n<G>\n[paragraph 2]\n<G>\n[paragraph 4]\n<G>\n";
+    const std::vector<Finding> findings =
+        checkBookText(book, ".", "book.txt", {.checkFiles = false});
+    EXPECT_EQ(foundIn(findings), (std::vector<Found>{{"fixed-role", 1, 1, E}})) << listed(findings);
+}
+
+TEST(CheckRules, ASourceTheCompilerRefusesGivesItsDiagnosticsOnly) {
+    const std::string book =
+        std::string(test::kBaseBook) + "[chapter 9]\n" + std::string(1823, 'a') + "\n";
+    const std::vector<Finding> findings =
+        checkBookText(book, ".", "book.txt", {.checkFiles = false});
+    ASSERT_EQ(foundIn(findings), (std::vector<Found>{{"source", L, 1, E}})) << listed(findings);
+    EXPECT_EQ(findings[0].toString(), "book.txt:25:1: error: unknown section [chapter 9] [source]");
+}
+
+TEST(CheckRules, FindingsAreSortedByPlaceAndSaidInOneLine) {
+    const std::vector<Finding> findings =
+        checkFixture("<V 9> <K> <G>\n[paragraph 20]\nAlone. <G>\n");
+    ASSERT_EQ(findings.size(), 3u) << listed(findings);
+    EXPECT_EQ(findings[0].toString(),
+              "book.txt:25:4: error: picture 9 is not in [pictures]: nothing is shown [picture]");
+    EXPECT_EQ(findings[1].toString(), "book.txt:25:7: warning: <K> does nothing [no-effect]");
+    EXPECT_EQ(findings[2].line, 26);
+}
+
+}  // namespace
+}  // namespace velmora

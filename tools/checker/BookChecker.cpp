@@ -1,0 +1,51 @@
+#include "tools/checker/BookChecker.h"
+
+#include <algorithm>
+
+#include "tools/checker/BookRules.h"
+#include "tools/checker/PageChecker.h"
+#include "tools/checker/Rules.h"
+
+namespace velmora {
+
+std::vector<Finding> checkBook(const CompiledBook& book) {
+    using namespace checker;
+    std::vector<Finding> findings;
+    std::vector<PageFacts> pages(kParagraphCount);
+    for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
+        if (book.book().paragraphs[paragraph].block == -1) {
+            continue;
+        }
+        PageChecker page(book, paragraph, findings);
+        page.check();
+        pages[paragraph] = page.facts();
+    }
+    checkBookRules(book, pages, findings);
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return findings;
+}
+
+std::vector<Finding> findingsOf(const std::vector<Diagnostic>& diagnostics) {
+    std::vector<Finding> findings;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        findings.push_back({diagnostic.file, diagnostic.line, 1, Severity::Error,
+                            diagnostic.message, checker::rules::kSource});
+    }
+    return findings;
+}
+
+std::vector<Finding> checkBookText(std::string_view text, const std::filesystem::path& folder,
+                                   std::string_view fileName, const CompileOptions& options) {
+    const CompileResult result = compileBookText(text, folder, fileName, options);
+    return result.ok() ? checkBook(*result.book) : findingsOf(result.diagnostics);
+}
+
+std::vector<Finding> checkBookFolder(const std::filesystem::path& folder,
+                                     const CompileOptions& options) {
+    const CompileResult result = compileBookFolder(folder, options);
+    return result.ok() ? checkBook(*result.book) : findingsOf(result.diagnostics);
+}
+
+}  // namespace velmora

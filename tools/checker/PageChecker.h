@@ -1,0 +1,97 @@
+// Checks one paragraph: builds its page in the fresh state of a new reader and hears what the
+// engine meets (PageRun), then builds again what that build left unread (probes), and keeps
+// what the book-wide rules need (PageFacts).
+//
+// Why probes: the engine never looks inside a block that its condition skips, never evaluates
+// an `o` after a branch was taken, stops a `u` whose restart point is not reached before its
+// label, and jumps over the group after a decided `&` or `|`. Rather than reading those parts
+// a second way, the checker hands each of them to the same engine once more: a skipped block
+// is built as a text of its own (in the title mode it began in), an `u` with every restart
+// point reached, an unevaluated `o` or a jumped group as a condition of its own. So every
+// command of a page is run by the engine at least once, and every finding keeps coming from the
+// engine's rules. Messages that a probe's build shows are faults of the page in the states
+// that show that part.
+#pragma once
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tools/checker/Finding.h"
+#include "tools/compiler/BookCompiler.h"
+
+namespace velmora::checker {
+
+// A part of a page that the engine left unread, to be built again.
+struct Probe {
+    enum class Kind { Text, Condition };
+    Kind kind = Kind::Text;
+    // Text: the stretch [start, end) of the paragraph text. Condition: `start` is the offset of
+    // the command's letter, `command` the command text (letter first).
+    int start = 0;
+    int end = 0;
+    std::string command;
+    int at = 0;  // Condition: where faults of the whole condition are told
+    bool titleMode = false;
+    bool restartPointsReached = false;
+    bool insideBlock = false;  // the stretch is a block's content, closed by its `}`
+    std::string when;          // when a reader meets this part, said with its messages
+};
+
+// What the book-wide rules need from one page.
+struct PageFacts {
+    struct Command {
+        char letter = 0;
+        int offset = 0;  // of its `<`
+    };
+    struct Target {
+        char letter = 0;
+        int paragraph = 0;
+        int offset = 0;
+    };
+    struct RestartUse {
+        char letter = 0;  // s or u
+        int point = 0;
+        int offset = 0;
+    };
+    std::vector<Command> commands;
+    std::vector<Command> withoutEffect;
+    std::vector<Target> targets;
+    std::vector<RestartUse> restartUses;
+    std::vector<std::pair<int, int>> variableUses;  // variable, offset
+};
+
+class PageChecker {
+  public:
+    PageChecker(const CompiledBook& book, int paragraph, std::vector<Finding>& findings);
+
+    // Builds the page and its probes; reports what they show.
+    void check();
+    const PageFacts& facts() const { return facts_; }
+
+    // --- for the runs ------------------------------------------------------------------
+    const Book& book() const { return book_.book(); }
+    const std::string& text() const { return text_; }
+    int paragraph() const { return paragraph_; }
+    PageFacts& facts() { return facts_; }
+    void addProbe(Probe probe) { probes_.push_back(std::move(probe)); }
+    // A finding at an offset of the paragraph text; the same one twice is kept once.
+    void report(Severity severity, int offset, const char* rule, const std::string& message);
+
+  private:
+    void runPage();
+    void runProbe(const Probe& probe);
+    void removeRepeats();
+    void reportCommandOrder();
+
+    const CompiledBook& book_;
+    int paragraph_;
+    std::vector<Finding>& findings_;
+    std::string text_;
+    PageFacts facts_;
+    std::vector<Probe> probes_;
+    std::set<std::tuple<int, std::string, std::string>> reported_;
+};
+
+}  // namespace velmora::checker
