@@ -1,0 +1,307 @@
+// Page turns of the whole reader on the Qt backend (run it with QT_QPA_PLATFORM=offscreen; it
+// picks offscreen itself when nothing is set): the sample book compiled in, as velmora-reader
+// has it, with the resources registered from the repository's files.
+//
+// A turn is a mouse click (QTest::mouseClick) on a word button's widget: the button's clicked
+// signal reaches the reader, whose goToPage rebuilds the page (the previous controls hidden and
+// handed to deleteLater, the paragraph assembled, its markup run, new widgets made) and draws it
+// into the page's backing image before the click returns. The time runs on until the event loop
+// has painted the page area (Qt copies the image to the offscreen screen and the owner-drawn
+// buttons draw themselves) and has deleted the previous page's widgets.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "QtReaderResources.h"
+#include "ScratchFolder.h"
+#include "platform/qt/QtPlatform.h"
+#include "shell/NavigationBar.h"
+#include "shell/Reader.h"
+#include "story/CompiledInBook.h"
+#include "support/CountingNew.h"
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSettleRounds = 50;
+
+constexpr int pageOf(int paragraph) {
+    return paragraph + 1;
+}
+
+using bench::ScratchFolder;
+
+// Counts the paint events of the page area, and notes the first one that comes while the
+// reader shows an awaited page. Qt repaints a button at once as it is pressed and as it is
+// released, and the page area under it with it, before the clicked signal turns the page:
+// those paints show the old page and do not count as the new page's.
+class PagePaints final : public QObject {
+  public:
+    explicit PagePaints(const ReaderState& state) : state_(state) {}
+    void watch(QWidget* pageArea) { pageArea->installEventFilter(this); }
+    int paints() const { return paints_; }
+    void await(int page) {
+        awaitedPage_ = page;
+        awaitedPainted_ = false;
+    }
+    bool awaitedPainted() const { return awaitedPainted_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints_;
+            awaitedPainted_ = awaitedPainted_ || state_.currentPage == awaitedPage_;
+        }
+        return false;
+    }
+
+  private:
+    const ReaderState& state_;
+    int paints_ = 0;
+    int awaitedPage_ = 0;
+    bool awaitedPainted_ = false;
+};
+
+// Runs what the event loop has queued (posted messages, scheduled paints, deferred deletions)
+// until nothing of the platform's is left.
+void settle(QtPlatform& platform) {
+    for (int round = 0; round < kSettleRounds; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (platform.pendingPostedMessagesForTest() == 0 && round > 0) {
+            break;
+        }
+    }
+}
+
+// The reader on the Qt backend, started on a fresh progress file in its own folder and taken
+// past the splash pages to the story's first page. Message boxes are answered, and counted.
+struct QtStoryReader {
+    explicit QtStoryReader(const bench::ReaderResourceFiles& files)
+        : reader(compiledInBook(), platform, folder.path()) {
+        bench::registerReaderResources(platform, files);
+        platform.setMessageBoxAnswerer([this](const char*, const char*, MessageBoxButtons) {
+            ++messages;
+            return MessageBoxAnswer::Ok;
+        });
+        started = folder.made() && reader.startUp();
+        if (started) {
+            pagePaints.watch(platform.pageWidgetForTest());
+            settle(platform);
+            started = platform.fireTimerForTest(kSplashTimer);
+            settle(platform);
+            started = started && platform.fireTimerForTest(kSplashTimer);
+            settle(platform);
+            reader.onCommand(kNextCommand, 0);
+            settle(platform);
+        }
+    }
+    int currentPage() const { return reader.state().currentPage; }
+    // Shows the page scrolled to its end, where its buttons are (a button below the page area
+    // is hidden and cannot be clicked).
+    void goTo(int page) {
+        reader.navigation().goToPage(page, NavigationMode::StayInSection);
+        settle(platform);
+        QTest::keyClick(platform.pageWidgetForTest(), Qt::Key_End);
+        settle(platform);
+    }
+    // The widget of the shown page's button labelled `label`, or null.
+    QWidget* button(std::string_view label) {
+        const PageControls& controls = reader.page().controls;
+        for (int i = 0; i < controls.buttonCount(); ++i) {
+            if (label == controls.button(i).label) {
+                return platform.controlWidgetForTest(controls.buttonHandle(i));
+            }
+        }
+        return nullptr;
+    }
+    // Clicks the button labelled `label`; true when that arrived on `page` and painted it.
+    bool clickTo(std::string_view label, int page) {
+        QWidget* widget = button(label);
+        return widget != nullptr && !widget->isHidden() && click(widget, page);
+    }
+    // Clicks the widget and runs the event loop until the page area was painted showing
+    // `page` and the previous page's widgets are deleted; false when that did not happen.
+    bool click(QWidget* widget, int page) {
+        pagePaints.await(page);
+        const Clock::time_point begin = Clock::now();
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        inMouseClick += Clock::now() - begin;
+        for (int round = 0; round < kSettleRounds && !pagePaints.awaitedPainted(); ++round) {
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pagePaints.awaitedPainted();
+    }
+
+    ScratchFolder folder;
+    QtPlatform platform;
+    Reader reader;
+    PagePaints pagePaints{reader.state()};
+    // Time spent inside QTest::mouseClick: the press and release, and the reader's handling of
+    // the click (rebuild, layout, drawing into the backing image).
+    Clock::duration inMouseClick{};
+    int messages = 0;
+    bool started = false;
+};
+
+const bench::ReaderResourceFiles& resourceFiles() {
+    static const bench::ReaderResourceFiles files = bench::readerResourceFiles();
+    return files;
+}
+
+struct Turn {
+    int from;
+    const char* label;
+    int to;
+};
+
+void reportTurns(benchmark::State& state, const QtStoryReader& reader, long allocations,
+                 int paints) {
+    const double turns = static_cast<double>(state.iterations());
+    state.counters["click_us"] =
+        std::chrono::duration<double, std::micro>(reader.inMouseClick).count() / turns;
+    state.counters["allocs/turn"] = static_cast<double>(allocations) / turns;
+    state.counters["paints/turn"] = paints / turns;
+    state.counters["messages"] = reader.messages;
+}
+
+// Each iteration goes to `from` and scrolls to its end (not timed), then clicks the button and
+// runs the event loop until `to` is painted (timed).
+void turnPage(benchmark::State& state, Turn turn) {
+    QtStoryReader reader(resourceFiles());
+    bool arrived = reader.started;
+    for (int warmUp = 0; warmUp < 3 && arrived; ++warmUp) {
+        reader.goTo(pageOf(turn.from));
+        arrived = reader.clickTo(turn.label, pageOf(turn.to));
+    }
+    if (!arrived) {
+        state.SkipWithError("the button does not lead to the expected page");
+        return;
+    }
+    long allocations = 0;
+    int paints = 0;
+    reader.inMouseClick = {};
+    for (auto _ : state) {
+        reader.goTo(pageOf(turn.from));
+        QWidget* widget = reader.button(turn.label);
+        if (widget == nullptr) {
+            state.SkipWithError("the button is missing");
+            break;
+        }
+        const long allocationsBefore = support::allocationCount();
+        const int paintsBefore = reader.pagePaints.paints();
+        const Clock::time_point begin = Clock::now();
+        const bool painted = reader.click(widget, pageOf(turn.to));
+        const Clock::time_point end = Clock::now();
+        if (!painted) {
+            state.SkipWithError("a click was not followed by the new page's paint");
+            break;
+        }
+        paints += reader.pagePaints.paints() - paintsBefore;
+        allocations += support::allocationCount() - allocationsBefore;
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    if (reader.currentPage() != pageOf(turn.to)) {
+        state.SkipWithError("the last click did not arrive");
+    }
+    reportTurns(state, reader, allocations, paints);
+    state.counters["chars"] = reader.reader.page().paragraph.length();
+    state.counters["buttons"] = reader.reader.page().controls.buttonCount();
+}
+
+// Paragraph 1 (466 characters) is the longest page of the book; only the restart buttons lead
+// to it (here paragraph 16's, which also restores the variables recorded at paragraph 1).
+// Paragraph 10 has a picture and plays a sound; 11 is the median page.
+BENCHMARK_CAPTURE(turnPage, intoLongest_16to1, Turn{16, "Read the story again", 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(turnPage, fromLongest_1to10, Turn{1, "Walk out along the weir", 10})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(turnPage, intoMedian_10to11, Turn{10, "Go back to the lock-house", 11})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Paragraphs 10 and 11, the longest pair whose word buttons lead to each other: each iteration
+// is one click and its paint, alternating, with nothing else between turns (each page's buttons
+// are in view without scrolling).
+void alternateClicks(benchmark::State& state) {
+    QtStoryReader reader(resourceFiles());
+    const Turn turns[2] = {{10, "Go back to the lock-house", 11}, {11, "Go out to the weir", 10}};
+    bool arrived = reader.started;
+    if (arrived) {
+        reader.goTo(pageOf(10));
+    }
+    for (int turn = 0; turn < 6 && arrived; ++turn) {
+        arrived = reader.clickTo(turns[turn % 2].label, pageOf(turns[turn % 2].to));
+    }
+    if (!arrived) {
+        state.SkipWithError("the two pages do not lead to each other");
+        return;
+    }
+    const long allocationsBefore = support::allocationCount();
+    const int paintsBefore = reader.pagePaints.paints();
+    reader.inMouseClick = {};
+    int turn = 0;
+    for (auto _ : state) {
+        QWidget* widget = reader.button(turns[turn].label);
+        if (widget == nullptr) {
+            state.SkipWithError("a button is missing");
+            break;
+        }
+        if (!reader.click(widget, pageOf(turns[turn].to))) {
+            state.SkipWithError("a click was not followed by the new page's paint");
+            break;
+        }
+        turn = 1 - turn;
+    }
+    if (reader.currentPage() != pageOf(turns[1 - turn].to)) {
+        state.SkipWithError("a click did not arrive");
+    }
+    reportTurns(state, reader, support::allocationCount() - allocationsBefore,
+                reader.pagePaints.paints() - paintsBefore);
+}
+BENCHMARK(alternateClicks)->Unit(benchmark::kMicrosecond);
+
+// The offscreen plugin has no window manager to pass a fixed size or a raise on to, and says so
+// every time; everything else is printed as usual.
+void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+}  // namespace velmora
+
+// The reader's single-instance socket goes into a folder of this run (Qt puts local sockets in
+// TMPDIR), so that it meets no other reader's; the folder is also the runtime folder Qt asks
+// for when the session has none.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    qInstallMessageHandler(velmora::dropOffscreenNotes);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    velmora::bench::ScratchFolder sockets;
+    if (sockets.made()) {
+        setenv("TMPDIR", sockets.path().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", sockets.path().c_str(), 0);
+    }
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
