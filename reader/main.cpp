@@ -31,6 +31,8 @@ void registerResources(velmora::QtPlatform& platform) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("velmora-reader");
+    // Lets desktops match the window with its menu entry (packaging/org.velmora.Reader.desktop).
+    QGuiApplication::setDesktopFileName("org.velmora.Reader");
     velmora::QtPlatform platform;
     registerResources(platform);
     velmora::Reader reader(velmora::compiledInBook(), platform, ".");

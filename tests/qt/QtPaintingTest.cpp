@@ -149,7 +149,7 @@ TEST_F(QtPaintingTest, FontsAreDejaVuSansByPixelHeightAndWeight) {
         int weight;
         QFont::Weight expected;
     };
-    const Case cases[] = {{300, QFont::Light},
+    const Case cases[] = {{300, QFont::Normal},  // no faint face for body text
                           {400, QFont::Normal},
                           {700, QFont::Bold},
                           {0, QFont::Normal},
