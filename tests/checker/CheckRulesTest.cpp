@@ -173,6 +173,41 @@ TEST(CheckRules, ASourceTheCompilerRefusesGivesItsDiagnosticsOnly) {
     EXPECT_EQ(findings[0].toString(), "book.txt:25:1: error: unknown section [chapter 9] [source]");
 }
 
+TEST(CheckRules, AParagraphTooLongToShowIsFoundByTheCompiler) {
+    std::string words;
+    for (int i = 0; i < 912; ++i) {
+        words += "ab ";  // 912 words of two letters assemble to 2,736 characters
+    }
+    const std::vector<Finding> findings = checkFixture(words + "<G>\n");
+    EXPECT_EQ(foundIn(findings), (std::vector<Found>{{"paragraph-length", L - 1, 1, E}}))
+        << listed(findings);
+}
+
+// Parts of a page that its build in a new reader's state never reads are checked too.
+TEST(CheckRules, FaultsInPartsTheFirstBuildLeavesUnreadAreFound) {
+    const std::vector<RuleCase> cases = {
+        {"a command in a skipped block", "<O (X %0)>{<V 9>} <G>\n", {{"picture", L, 15, E}}},
+        {"a block after a skipped block's inner skip",
+         "<O (X %0)>{<E>{<A 5>}} <G>\n",
+         {{"nested-block", L, 15, E}, {"sound", L, 19, E}, {"braces", L, 22, E}}},
+        {"the label of a restart button not reached yet",
+         "<u *0 \"" + std::string(100, 'x') + "\">{<U>} <G>\n",
+         {{"label-length", L, 8, E}}},
+        {"a message in a skipped block",
+         "<O (X %0)>{<H>T <l %2><J>} <G>\n",
+         {{"title-picture", L, 17, E}}},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Finding> findings = checkFixture(c.paragraph7);
+        EXPECT_EQ(foundIn(findings), c.expected) << listed(findings);
+    }
+    const std::vector<Finding> findings = checkFixture("<O (X %0)>{<H>T <l %2><J>} <G>\n");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].message.find("'Images not allowed in title'"), std::string::npos);
+    EXPECT_NE(findings[0].message.find("(when the block is shown)"), std::string::npos);
+}
+
 TEST(CheckRules, FindingsAreSortedByPlaceAndSaidInOneLine) {
     const std::vector<Finding> findings =
         checkFixture("<V 9> <K> <G>\n[paragraph 20]\nAlone. <G>\n");

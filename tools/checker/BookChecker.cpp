@@ -4,7 +4,6 @@
 
 #include "tools/checker/BookRules.h"
 #include "tools/checker/PageChecker.h"
-#include "tools/checker/Rules.h"
 
 namespace velmora {
 
@@ -31,7 +30,7 @@ std::vector<Finding> findingsOf(const std::vector<Diagnostic>& diagnostics) {
     std::vector<Finding> findings;
     for (const Diagnostic& diagnostic : diagnostics) {
         findings.push_back({diagnostic.file, diagnostic.line, 1, Severity::Error,
-                            diagnostic.message, checker::rules::kSource});
+                            diagnostic.message, diagnostic.rule});
     }
     return findings;
 }

@@ -21,6 +21,9 @@ struct Diagnostic {
     std::string file;  // as given to the compiler, e.g. "book.txt"
     int line = 0;
     std::string message;
+    // The short name `velmora check` shows it with: "source" for most problems of the source,
+    // or the name of a limit of the reader.
+    std::string rule = "source";
 
     // "file:line: message"
     std::string toString() const;

@@ -18,7 +18,9 @@ class DiagnosticSink {
     DiagnosticSink(std::string file, std::vector<Diagnostic>& out)
         : file_(std::move(file)), out_(out) {}
 
-    void error(int line, std::string message) { out_.push_back({file_, line, std::move(message)}); }
+    void error(int line, std::string message, std::string rule = "source") {
+        out_.push_back({file_, line, std::move(message), std::move(rule)});
+    }
     bool empty() const { return out_.empty(); }
 
   private:

@@ -62,16 +62,20 @@ void checkParagraph(int number, const ParagraphSource& paragraph, DiagnosticSink
     std::size_t length = 0;
     for (const std::string& word : paragraph.words) {
         if (word.size() > static_cast<std::size_t>(kMaximumWordLength)) {
-            sink.error(paragraph.line, "a word of " + std::to_string(word.size()) +
-                                           " characters is longer than a pool allows (" +
-                                           std::to_string(kMaximumWordLength) + ")");
+            sink.error(paragraph.line,
+                       "a word of " + std::to_string(word.size()) +
+                           " characters is longer than a pool allows (" +
+                           std::to_string(kMaximumWordLength) + ")",
+                       "word-length");
         }
         length += word.size() + 1;
     }
     if (length > static_cast<std::size_t>(kParagraphTextLimit)) {
-        sink.error(paragraph.line, "paragraph " + std::to_string(number) + " assembles to " +
-                                       std::to_string(length) + " characters, more than " +
-                                       std::to_string(kParagraphTextLimit));
+        sink.error(paragraph.line,
+                   "paragraph " + std::to_string(number) + " assembles to " +
+                       std::to_string(length) + " characters, more than " +
+                       std::to_string(kParagraphTextLimit),
+                   "paragraph-length");
     }
 }
 
