@@ -27,20 +27,56 @@ ToolRun runTool(const TempFolder& folder, const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
 }
 
+// A small book with nothing for the checks to find, with `extra` on paragraph 1.
+std::string cleanBook(const std::string& extra = "") {
+    return "[book]\ntitle: T\n[paragraph 1]\n<H>Start<J> One two three. " + extra +
+           "<M \"On\" 2> <G>\n[paragraph 2]\nAgain. <G>\n[paragraph 3]\nGoal. <G>\n"
+           "[paragraph 4]\nBy us. <G>\n";
+}
+
 TEST(BuildCommand, GoodSourceWritesTablesAndResourcesAndASummary) {
     TempFolder folder;
-    folder.write("src/book.txt",
-                 "[book]\ntitle: T\n[paragraph 1]\none two three <G>\n[paragraph 2]\n");
+    folder.write("src/book.txt", cleanBook());
     const auto out = folder.path() / "out";
     const ToolRun run =
         runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The title and the prose count, the button's label and the markup do not.
     EXPECT_EQ(run.out,
-              "velmora build: 1 paragraph with text, 4 words, 1 block, 0 pictures, 0 sounds\n");
+              "velmora build: 4 paragraphs with text, 8 words of prose, 0 pictures, 0 sounds, 1 "
+              "text block\n");
     EXPECT_EQ(run.err, "");
     EXPECT_NE(readFile(out / "BookTables.cpp").find("const Book& compiledInBook()"),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(out / "resources.txt"));
+}
+
+TEST(BuildCommand, AnErrorOfTheChecksStopsTheBuildBeforeAnythingIsWritten) {
+    TempFolder folder;
+    folder.write("src/book.txt", cleanBook("<V 9> <K> "));
+    const auto out = folder.path() / "out";
+    const ToolRun run =
+        runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
+    const std::string file = (folder.path() / "src" / "book.txt").string();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, file +
+                           ":4:31: error: picture 9 is not in [pictures]: nothing is shown "
+                           "[picture]\n" +
+                           file + ":4:34: warning: <K> does nothing [no-effect]\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(BuildCommand, WarningsArePrintedAndTheBuildGoesOn) {
+    TempFolder folder;
+    folder.write("src/book.txt", cleanBook("<K> "));
+    const auto out = folder.path() / "out";
+    const ToolRun run =
+        runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, (folder.path() / "src" / "book.txt").string() +
+                           ":4:28: warning: <K> does nothing [no-effect]\n");
+    EXPECT_TRUE(std::filesystem::exists(out / "BookTables.cpp"));
 }
 
 TEST(BuildCommand, BadSourceReportsEveryProblemAndWritesNothing) {

@@ -7,10 +7,26 @@
 
 namespace velmora {
 
-std::vector<Finding> checkBook(const CompiledBook& book) {
+namespace {
+
+BookCounts countDeclarations(const Book& book) {
+    BookCounts counts;
+    for (int i = 0; i < book.pictureCount; ++i) {
+        counts.pictures += book.pictures[i].bitmapId != 0 ? 1 : 0;
+    }
+    for (int i = 0; i < book.soundCount; ++i) {
+        counts.sounds += book.soundNames[i][0] != '\0' ? 1 : 0;
+    }
+    return counts;
+}
+
+}  // namespace
+
+std::vector<Finding> checkBook(const CompiledBook& book, BookCounts* counts) {
     using namespace checker;
     std::vector<Finding> findings;
     std::vector<PageFacts> pages(kParagraphCount);
+    BookCounts counted = countDeclarations(book.book());
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         if (book.book().paragraphs[paragraph].block == -1) {
             continue;
@@ -18,6 +34,11 @@ std::vector<Finding> checkBook(const CompiledBook& book) {
         PageChecker page(book, paragraph, findings);
         page.check();
         pages[paragraph] = page.facts();
+        ++counted.paragraphsWithText;
+        counted.proseWords += page.proseWords();
+    }
+    if (counts != nullptr) {
+        *counts = counted;
     }
     checkBookRules(book, pages, findings);
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {

@@ -17,8 +17,18 @@
 
 namespace velmora {
 
-// The findings of a compiled book, sorted by line and column.
-std::vector<Finding> checkBook(const CompiledBook& book);
+// What a book holds, counted as an author counts it.
+struct BookCounts {
+    int paragraphsWithText = 0;
+    // Words that pages show as text or titles, markup not counted: the words of the text runs
+    // the engine builds, every block counted once as if shown.
+    int proseWords = 0;
+    int pictures = 0;  // declared in [pictures]
+    int sounds = 0;    // declared in [sounds]
+};
+
+// The findings of a compiled book, sorted by line and column; `counts`, when given, is filled.
+std::vector<Finding> checkBook(const CompiledBook& book, BookCounts* counts = nullptr);
 
 // Compiles the source and checks it. A source the compiler refuses gives only its diagnostics,
 // as errors of the rule "source" at column 1.

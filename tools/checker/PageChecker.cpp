@@ -75,6 +75,22 @@ void PageChecker::runPage() {
     for (const std::string& text : page->platform.messageTexts()) {
         run.showMessage(text.c_str());
     }
+    countProseWords(page->items);
+}
+
+void PageChecker::countProseWords(const PageItemList& items) {
+    for (int i = 0; i < items.count(); ++i) {
+        const PageItem& item = items.item(i);
+        if (item.kind != PageItemKind::Text && item.kind != PageItemKind::Title) {
+            continue;
+        }
+        bool inWord = false;
+        for (const char* c = item.text; *c != '\0'; ++c) {
+            const bool blank = *c == ' ';
+            proseWords_ += !blank && !inWord ? 1 : 0;
+            inWord = !blank;
+        }
+    }
 }
 
 void PageChecker::runProbe(const Probe& probe) {
@@ -91,6 +107,9 @@ void PageChecker::runProbe(const Probe& probe) {
         const std::string part = text_.substr(probe.start, probe.end - probe.start);
         page->engine.state().titleMode = probe.titleMode;
         page->engine.runMarkup(part.c_str());
+        if (probe.insideBlock) {
+            countProseWords(page->items);
+        }
     } else {
         page->engine.state().setCommand(probe.command);
         run.beginCondition();

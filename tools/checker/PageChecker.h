@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "page/PageItems.h"
 #include "tools/checker/Finding.h"
 #include "tools/compiler/BookCompiler.h"
 
@@ -69,6 +70,8 @@ class PageChecker {
     // Builds the page and its probes; reports what they show.
     void check();
     const PageFacts& facts() const { return facts_; }
+    // The words of the text runs the builds of the page and of its skipped blocks made.
+    int proseWords() const { return proseWords_; }
 
     // --- for the runs ------------------------------------------------------------------
     const Book& book() const { return book_.book(); }
@@ -82,6 +85,7 @@ class PageChecker {
   private:
     void runPage();
     void runProbe(const Probe& probe);
+    void countProseWords(const PageItemList& items);
     void removeRepeats();
     void reportCommandOrder();
 
@@ -91,6 +95,7 @@ class PageChecker {
     std::string text_;
     PageFacts facts_;
     std::vector<Probe> probes_;
+    int proseWords_ = 0;
     std::set<std::tuple<int, std::string, std::string>> reported_;
 };
 

@@ -1,8 +1,12 @@
+// `velmora build SRC --out DIR`: compiles a book's source, runs the checks of `velmora check`
+// on it, and writes the C++ tables and the resource list. Errors of either stop the build
+// before anything is written; warnings are printed and the build goes on.
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "tools/checker/BookChecker.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/velmora/Subcommands.h"
 
@@ -15,26 +19,9 @@ struct BuildOptions {
     std::filesystem::path out;
 };
 
-struct BookCounts {
-    int paragraphsWithText = 0;
-    int words = 0;
-};
-
-BookCounts countBook(const Book& book) {
-    BookCounts counts;
-    for (int i = 0; i < kParagraphCount; ++i) {
-        const ParagraphEntry& entry = book.paragraphs[i];
-        if (entry.block != -1 && entry.endWord > entry.firstWord) {
-            ++counts.paragraphsWithText;
-            counts.words += entry.endWord - entry.firstWord;
-        }
-    }
-    return counts;
-}
-
 // "1 block", "2 blocks".
-std::string counted(long count, const char* thing) {
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+std::string counted(long count, const char* thing, const char* things) {
+    return std::to_string(count) + " " + (count == 1 ? thing : things);
 }
 
 void reportAndFail(const std::vector<Diagnostic>& diagnostics) {
@@ -49,16 +36,23 @@ void runBuild(const BuildOptions& options) {
     if (!result.ok()) {
         reportAndFail(result.diagnostics);
     }
+    BookCounts counts;
+    const std::vector<Finding> findings = checkBook(*result.book, &counts);
+    for (const Finding& finding : findings) {
+        std::cerr << finding.toString() << "\n";
+    }
+    if (countFindings(findings, Severity::Error) > 0) {
+        throw CLI::RuntimeError(kExitProblems);
+    }
     std::vector<Diagnostic> diagnostics;
     if (!writeGeneratedSources(*result.book, options.out, diagnostics)) {
         reportAndFail(diagnostics);
     }
-    const Book& book = result.book->book();
-    const BookCounts counts = countBook(book);
-    std::cout << "velmora build: " << counted(counts.paragraphsWithText, "paragraph")
-              << " with text, " << counted(counts.words, "word") << ", "
-              << counted(book.blockCount, "block") << ", " << counted(book.pictureCount, "picture")
-              << ", " << counted(book.soundCount, "sound") << "\n";
+    std::cout << "velmora build: " << counted(counts.paragraphsWithText, "paragraph", "paragraphs")
+              << " with text, " << counted(counts.proseWords, "word", "words") << " of prose, "
+              << counted(counts.pictures, "picture", "pictures") << ", "
+              << counted(counts.sounds, "sound", "sounds") << ", "
+              << counted(result.book->book().blockCount, "text block", "text blocks") << "\n";
 }
 
 }  // namespace
@@ -66,7 +60,8 @@ void runBuild(const BuildOptions& options) {
 void addBuildCommand(CLI::App& app) {
     auto options = std::make_shared<BuildOptions>();
     CLI::App* build = app.add_subcommand(
-        "build", "Compile a book's source folder (book.txt) into C++ tables and a resource list");
+        "build",
+        "Compile and check a book's source folder (book.txt) into C++ tables and a resource list");
     build->add_option("source", options->source, "Folder holding book.txt")
         ->required()
         ->check(CLI::ExistingDirectory);
