@@ -16,8 +16,8 @@ using test::patternedFile;
 using test::ProgressBook;
 using test::progressPath;
 using test::readBytes;
-using test::TempFolder;
 using test::stateInFile;
+using test::TempFolder;
 using test::writeBytes;
 
 class ProgressTest : public testing::Test {
