@@ -35,9 +35,15 @@ ToolRun runTool(const TempFolder& folder, const std::string& arguments) {
 // A source folder holding the base book with this paragraph 7; the pictures and sounds the
 // base book names are there.
 std::string writeBook(const TempFolder& folder, const std::string& paragraph7) {
-    const std::string bmp = std::string("BM") + std::string(12, '\0') + std::string(1, '\x28') +
-                            std::string(3, '\0') + std::string(1, '\x01') + std::string(3, '\0') +
-                            std::string(1, '\x01') + std::string(31, '\0');
+    // A BMP header of a picture 1 by 1 pixel, 24 bits per pixel.
+    std::string bmp(58, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[14] = 40;
+    bmp[18] = 1;
+    bmp[22] = 1;
+    bmp[26] = 1;
+    bmp[28] = 24;
     folder.write("src/a.bmp", bmp);
     folder.write("src/b.bmp", bmp);
     folder.write("src/ding.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));

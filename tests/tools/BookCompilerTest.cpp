@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,8 +271,8 @@ TEST(BookCompiler, BadSourcesAreReportedWithTheirLines) {
          "[variable 0]\nkind: number\nvalues: 1",
          {"book.txt:3: a number variable has no values"}},
         {"bad picture value",
-         "[variable 0]\nkind: pictures\nvalues: 1 | x",
-         {"book.txt:3: bad number 'x'"}},
+         "[pictures]\n1 1100 a.bmp\n[variable 0]\nkind: pictures\nvalues: 1 | x",
+         {"book.txt:5: bad number 'x'"}},
         {"detail out of range",
          "[variable 0]\ndetail: 600",
          {"book.txt:2: paragraph number 600 is out of range 0 to 530"}},
@@ -319,6 +323,23 @@ TEST(BookCompiler, BadSourcesAreReportedWithTheirLines) {
          "[paragraph 2]\n" + std::string(70000, 'w'),
          {"book.txt:1: a word of 70000 characters is longer than a pool allows (65535)",
           "book.txt:1: paragraph 2 assembles to 70001 characters, more than 1822"}},
+        {"an empty source", "", {"book.txt:1: the book's source is empty"}},
+        {"a source of blank lines", "\n  \r\n\t\n", {"book.txt:1: the book's source is empty"}},
+        {"NUL in a field",
+         std::string("[book]\ntitle: The\0 End", 22),
+         {"book.txt:2: the line holds a NUL character"}},
+        {"NUL in a picture line",
+         std::string("[pictures]\n0 1100 a\0.bmp", 24),
+         {"book.txt:2: the line holds a NUL character"}},
+        {"control characters are not echoed raw",
+         std::string("[chap\0ter\x1B]", 11),
+         {"book.txt:1: unknown section [chap\\x00ter\\x1B]"}},
+        {"a number too long for any integer is out of range",
+         "[paragraph 99999999999999999999]",
+         {"book.txt:1: paragraph number 99999999999999999999 is out of range 0 to 530"}},
+        {"picture list naming a picture the table lacks",
+         "[pictures]\n0 1100 a.bmp\n[variable 0]\nkind: pictures\nvalues: 0 | 3",
+         {"book.txt:5: the value list names picture 3, which is not in [pictures]"}},
         {"every problem is reported",
          "[chapter]\nignored\n[book]\ncolour: red\n[paragraph 999]\n[paragraph 2]\n\"open",
          {"book.txt:1: unknown section [chapter]", "book.txt:4: unknown field 'colour'",
@@ -333,21 +354,23 @@ TEST(BookCompiler, BadSourcesAreReportedWithTheirLines) {
     }
 }
 
-// A BMP file's start: file header and an info header (40 bytes) with the given size.
-std::string bmpHeader(std::int32_t width, std::int32_t height) {
+// A BMP file's start: file header and an info header with the given size and depth.
+std::string bmpHeader(std::int32_t width, std::int32_t height, std::uint32_t headerSize = 40,
+                      std::uint16_t bitsPerPixel = 24) {
     std::string bytes(54, '\0');
     bytes[0] = 'B';
     bytes[1] = 'M';
-    const auto put32 = [&](int at, std::int32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[at + i] =
-                static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+    const auto put = [&](int at, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
         }
     };
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
+    put(10, 54, 4);
+    put(14, headerSize, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, bitsPerPixel, 2);
     return bytes;
 }
 
@@ -359,6 +382,12 @@ TEST(BookCompiler, PictureAndWaveFilesAreChecked) {
     folder.write("short.bmp", "BM");
     folder.write("tone.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
     std::filesystem::create_directories(folder.path() / "folder.bmp");
+    folder.write("huge-header.bmp", bmpHeader(8, 8, 0xFFFFFFFF));
+    folder.write("no-depth.bmp", bmpHeader(8, 8, 40, 0));
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.bmp").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.wav");
+    std::filesystem::create_symlink("loop-b.bmp", folder.path() / "loop-a.bmp");
+    std::filesystem::create_symlink("loop-a.bmp", folder.path() / "loop-b.bmp");
 
     const std::vector<BadSource> cases = {
         {"missing picture",
@@ -370,9 +399,25 @@ TEST(BookCompiler, PictureAndWaveFilesAreChecked) {
         {"short BMP",
          "[pictures]\n0 1100 short.bmp",
          {"book.txt:2: picture file 'short.bmp' is not a BMP file"}},
-        {"unreadable picture",
+        {"a folder for a picture",
          "[pictures]\n0 1100 folder.bmp",
-         {"book.txt:2: picture file 'folder.bmp' cannot be read"}},
+         {"book.txt:2: picture file 'folder.bmp' is not a regular file"}},
+        {"header size of 0xFFFFFFFF",
+         "[pictures]\n0 1100 huge-header.bmp",
+         {"book.txt:2: picture file 'huge-header.bmp' is not a BMP file"}},
+        {"no bits per pixel",
+         "[pictures]\n0 1100 no-depth.bmp",
+         {"book.txt:2: picture file 'no-depth.bmp' is not a BMP file"}},
+        {"a FIFO is never opened",
+         "[pictures]\n0 1100 pipe.bmp",
+         {"book.txt:2: picture file 'pipe.bmp' is not a regular file"}},
+        {"a link to a device is never read",
+         "[sounds]\n0 DIG zero.wav",
+         {"book.txt:2: wave file 'zero.wav' is not a regular file"}},
+        {"a loop of links is not a missing file",
+         "[pictures]\n0 1100 loop-a.bmp",
+         {"book.txt:2: picture file 'loop-a.bmp' cannot be read: Too many levels of symbolic "
+          "links"}},
         {"missing wave",
          "[sounds]\n0 DIG gone.wav",
          {"book.txt:2: wave file 'gone.wav' is missing"}},
@@ -399,11 +444,42 @@ TEST(BookCompiler, PictureAndWaveFilesAreChecked) {
     EXPECT_EQ(good.book->sounds()[0].file, folder.path() / "tone.wav");
 }
 
-TEST(BookCompiler, FolderWithoutBookTxtIsADiagnostic) {
-    TempFolder folder;
-    const CompileResult result = compileBookFolder(folder.path());
-    EXPECT_EQ(messagesOf(result), std::vector<std::string>{(folder.path() / "book.txt").string() +
-                                                           ":1: cannot read the book's source"});
+TEST(BookCompiler, OnlyARegularBookTxtOfABoundedSizeIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const auto&) {}, "the book's source is missing"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         "the book's source is not a regular file"},
+        {"a FIFO", [](const auto& file) { ::mkfifo(file.c_str(), 0600); },
+         "the book's source is not a regular file"},
+        {"a link to /dev/zero",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "the book's source is not a regular file"},
+        {"larger than 16 MiB",
+         [](const auto& file) {
+             std::ofstream(file).put('[');
+             std::filesystem::resize_file(file, (16 << 20) + 1);
+         },
+         "the book's source is larger than 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::filesystem::path file = folder.path() / "book.txt";
+        c.make(file);
+        EXPECT_EQ(messagesOf(compileBookFolder(folder.path())),
+                  std::vector<std::string>{file.string() + ":1: " + c.message});
+    }
+}
+
+TEST(BookCompiler, AByteOrderMarkAtTheStartIsNoText) {
+    const CompileResult result = compileUnchecked("\xEF\xBB\xBF[book]\ntitle: Marked\n");
+    ASSERT_TRUE(result.ok()) << ::testing::PrintToString(messagesOf(result));
+    EXPECT_STREQ(result.book->book().info.title, "Marked");
 }
 
 TEST(BookCompiler, TheExampleOfTheFormatDocumentCompiles) {

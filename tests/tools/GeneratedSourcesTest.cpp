@@ -123,7 +123,67 @@ TEST(GeneratedSources, UnwritableFolderIsADiagnostic) {
     std::vector<Diagnostic> diagnostics;
     EXPECT_FALSE(writeGeneratedSources(*compiled, folder.path() / "file" / "out", diagnostics));
     ASSERT_EQ(diagnostics.size(), 1u);
-    EXPECT_EQ(diagnostics[0].message, "cannot create the folder");
+    EXPECT_EQ(diagnostics[0].toString(), (folder.path() / "file" / "out").string() +
+                                             ": cannot create the folder: Not a directory");
+}
+
+TEST(GeneratedSources, AFileThatCannotBeWrittenLeavesBothFilesAsTheyWere) {
+    const auto compiled = compileTricky();
+    ASSERT_TRUE(compiled);
+    TempFolder folder;
+    std::vector<Diagnostic> diagnostics;
+    ASSERT_TRUE(writeGeneratedSources(*compiled, folder.path(), diagnostics));
+    const auto tables = folder.path() / "BookTables.cpp";
+    const auto resources = folder.path() / "resources.txt";
+    const std::string oldTables = readFile(tables);
+    const std::string oldResources = readFile(resources);
+
+    CompileResult other = compileBookText("[sounds]\n0 OTHER other.wav\n", "/books/other",
+                                          "book.txt", {.checkFiles = false});
+    ASSERT_TRUE(other.ok());
+    std::filesystem::create_directory(folder.path() / "resources.txt.tmp");
+    EXPECT_FALSE(writeGeneratedSources(*other.book, folder.path(), diagnostics));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].toString(), (folder.path() / "resources.txt.tmp").string() +
+                                             ": cannot write the file: Is a directory");
+    EXPECT_EQ(readFile(tables), oldTables);
+    EXPECT_EQ(readFile(resources), oldResources);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "BookTables.cpp.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "BookTables.cpp.old"));
+}
+
+TEST(GeneratedSources, AFolderInThePlaceOfAnOutputStaysAndNothingIsWritten) {
+    const auto compiled = compileTricky();
+    ASSERT_TRUE(compiled);
+    TempFolder folder;
+    folder.write("resources.txt/kept.txt", "the author's");
+    std::vector<Diagnostic> diagnostics;
+    EXPECT_FALSE(writeGeneratedSources(*compiled, folder.path(), diagnostics));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].toString(), (folder.path() / "resources.txt").string() +
+                                             ": cannot replace it: it is not a regular file");
+    EXPECT_EQ(readFile(folder.path() / "resources.txt" / "kept.txt"), "the author's");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "BookTables.cpp"));
+}
+
+TEST(GeneratedSources, ResourcePathsStayOneLineEach) {
+    const auto list = [](const std::string& folder) {
+        CompileResult result =
+            compileBookText("[pictures]\n0 1100 a.bmp\n[sounds]\n0 TONE \"x\\y.wav\"\n", folder,
+                            "book.txt", {.checkFiles = false});
+        EXPECT_TRUE(result.ok());
+        TempFolder out;
+        std::vector<Diagnostic> diagnostics;
+        EXPECT_TRUE(writeGeneratedSources(*result.book, out.path(), diagnostics));
+        return readFile(out.path() / "resources.txt");
+    };
+    // Blanks stay as they are: the path runs to the end of its line.
+    EXPECT_EQ(list("/books/with  blanks"),
+              "bitmap 1100 /books/with  blanks/a.bmp\n"
+              "wave TONE \"/books/with  blanks/x\\\\y.wav\"\n");
+    EXPECT_EQ(list("/books/two\nlines\t"),
+              "bitmap 1100 \"/books/two\\nlines\\t/a.bmp\"\n"
+              "wave TONE \"/books/two\\nlines\\t/x\\\\y.wav\"\n");
 }
 
 }  // namespace

@@ -22,20 +22,25 @@ std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-void reportFileProblem(FileProblem problem, const std::string& what, const std::string& file,
+void reportFileProblem(const FileCheck& check, const std::string& what, const std::string& file,
                        int line, DiagnosticSink& sink) {
-    switch (problem) {
+    const std::string named = what + " file " + quoted(file);
+    switch (check.problem) {
         case FileProblem::None:
+        case FileProblem::TooLarge:  // only headers are read
             break;
         case FileProblem::Missing:
-            sink.error(line, what + " file " + quoted(file) + " is missing");
+            sink.error(line, named + " is missing");
             break;
         case FileProblem::Unreadable:
-            sink.error(line, what + " file " + quoted(file) + " cannot be read");
+            sink.error(line, named + " cannot be read" +
+                                 (check.reason.empty() ? "" : ": " + check.reason));
+            break;
+        case FileProblem::NotRegular:
+            sink.error(line, named + " is not a regular file");
             break;
         case FileProblem::WrongFormat:
-            sink.error(line, what + " file " + quoted(file) + " is not a " +
-                                 (what == "picture" ? "BMP" : "WAVE") + " file");
+            sink.error(line, named + " is not a " + (what == "picture" ? "BMP" : "WAVE") + " file");
             break;
     }
 }
@@ -56,9 +61,9 @@ bool claimResource(std::map<Key, const std::string*>& owners, const Key& key,
 PictureEntry checkedPicture(const PictureSource& picture, const std::filesystem::path& path,
                             DiagnosticSink& sink) {
     BitmapSize size;
-    const FileProblem problem = readBitmapSize(path, size);
-    reportFileProblem(problem, "picture", picture.file, picture.line, sink);
-    if (problem != FileProblem::None) {
+    const FileCheck check = readBitmapSize(path, size);
+    reportFileProblem(check, "picture", picture.file, picture.line, sink);
+    if (check.problem != FileProblem::None) {
         return {};
     }
     if (size.width > kLargestPictureSide || size.height > kLargestPictureSide) {
@@ -132,8 +137,8 @@ void buildInfo(const BookSource& source, OwnedBook& book, DiagnosticSink& sink) 
 
 namespace {
 
-void buildValueList(const VariableSource& source, VariableDefinition& definition,
-                    OwnedVariable& owned, DiagnosticSink& sink) {
+void buildValueList(const VariableSource& source, const std::map<int, PictureSource>& pictures,
+                    VariableDefinition& definition, OwnedVariable& owned, DiagnosticSink& sink) {
     const int valueCount = static_cast<int>(source.values.size());
     const int line = source.valuesLine != 0 ? source.valuesLine : source.countLine;
     if (valueCount > kMaximumListValues) {
@@ -151,6 +156,11 @@ void buildValueList(const VariableSource& source, VariableDefinition& definition
     for (const std::string& value : source.values) {
         const auto picture =
             readNumber(value, 0, kMaximumPictures - 1, "picture number", source.valuesLine, sink);
+        if (picture && pictures.count(*picture) == 0) {
+            sink.error(source.valuesLine, "the value list names picture " +
+                                              std::to_string(*picture) +
+                                              ", which is not in [pictures]");
+        }
         owned.pictures.push_back(static_cast<std::int16_t>(picture.value_or(0)));
     }
 }
@@ -166,7 +176,7 @@ void buildVariables(const BookSource& source, OwnedBook& book, DiagnosticSink& s
         definition.minimum = static_cast<std::int16_t>(variable.minimum);
         definition.detailParagraph = static_cast<std::int16_t>(variable.detailParagraph);
         if (variable.kind != VariableKind::Number) {
-            buildValueList(variable, definition, owned, sink);
+            buildValueList(variable, source.pictures, definition, owned, sink);
         } else if (variable.valuesLine != 0) {
             sink.error(variable.valuesLine, "a number variable has no values");
         } else {

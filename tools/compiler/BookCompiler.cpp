@@ -5,11 +5,20 @@
 #include <sstream>
 
 #include "tools/compiler/BookBuilder.h"
+#include "tools/compiler/ResourceFiles.h"
 
 namespace velmora {
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Far more than 531 paragraphs of 1,822 characters and every table could take.
+constexpr std::size_t kLargestSource = 16 << 20;
+
+}  // namespace
+
 std::string Diagnostic::toString() const {
-    return file + ":" + std::to_string(line) + ": " + message;
+    return file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
 }
 
 CompileResult compileBookText(std::string_view text, const std::filesystem::path& folder,
@@ -17,6 +26,13 @@ CompileResult compileBookText(std::string_view text, const std::filesystem::path
     using namespace compiler;
     CompileResult result;
     DiagnosticSink sink(std::string(fileName), result.diagnostics);
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());  // editors write it; it is no text
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        sink.error(1, "the book's source is empty");
+        return result;
+    }
     const BookSource source = readBookSource(text, sink);
     auto book = std::make_unique<OwnedBook>();
     buildInfo(source, *book, sink);
@@ -38,20 +54,32 @@ CompileResult compileBookText(std::string_view text, const std::filesystem::path
 
 CompileResult compileBookFolder(const std::filesystem::path& folder,
                                 const CompileOptions& options) {
-    const std::string fileName = "book.txt";
-    std::ifstream in(folder / fileName, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
+    using namespace compiler;
+    const std::filesystem::path file = folder / "book.txt";
+    std::string text;
+    const FileCheck check = readWholeFile(file, kLargestSource, text);
+    if (check.problem == FileProblem::None) {
+        return compileBookText(text, folder, file.string(), options);
     }
-    std::error_code error;
-    if (!in || std::filesystem::is_directory(folder / fileName, error)) {
-        CompileResult result;
-        result.diagnostics.push_back(
-            {(folder / fileName).string(), 1, "cannot read the book's source"});
-        return result;
+    std::string message;
+    switch (check.problem) {
+        case FileProblem::Missing:
+            message = "the book's source is missing";
+            break;
+        case FileProblem::NotRegular:
+            message = "the book's source is not a regular file";
+            break;
+        case FileProblem::TooLarge:
+            message =
+                "the book's source is larger than " + std::to_string(kLargestSource) + " bytes";
+            break;
+        default:
+            message = "cannot read the book's source: " + check.reason;
+            break;
     }
-    return compileBookText(text.str(), folder, (folder / fileName).string(), options);
+    CompileResult result;
+    result.diagnostics.push_back({file.string(), 1, message});
+    return result;
 }
 
 }  // namespace velmora

@@ -12,14 +12,30 @@
 
 namespace velmora::compiler {
 
+// The text with every control character (a NUL, a line break ...) written as \xNN, so that a
+// message that quotes the author's text stays one printable line.
+inline std::string printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // Collects `file:line: message` diagnostics for one source file.
 class DiagnosticSink {
   public:
     DiagnosticSink(std::string file, std::vector<Diagnostic>& out)
         : file_(std::move(file)), out_(out) {}
 
-    void error(int line, std::string message, std::string rule = "source") {
-        out_.push_back({file_, line, std::move(message), std::move(rule)});
+    void error(int line, const std::string& message, std::string rule = "source") {
+        out_.push_back({file_, line, printable(message), std::move(rule)});
     }
     bool empty() const { return out_.empty(); }
 

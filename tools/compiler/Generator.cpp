@@ -1,10 +1,17 @@
-// Writes a compiled book as C++ source (BookTables.cpp) and its resource list (resources.txt).
+// Writes a compiled book as C++ source (BookTables.cpp) and its resource list (resources.txt),
+// both replaced together or neither.
 //
 // Strings are written with every byte that is not plain printable ASCII, and every quote,
 // backslash and question mark, as a three-digit octal escape: such an escape never runs on
 // into the next character, and no trigraph can form.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "tools/compiler/BookCompiler.h"
 
@@ -188,18 +195,52 @@ std::string tablesSource(const Book& book) {
     return out.str();
 }
 
+// A path as the resource list writes it: as it is, to the end of its line, unless it holds a
+// control character (a line break would end its line), a double quote or a backslash, or ends
+// with a blank; then in double quotes, with those characters escaped as in C.
+std::string listedPath(const std::string& path) {
+    const auto special = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || c == '"' || c == '\\';
+    };
+    if (std::none_of(path.begin(), path.end(), special) && (path.empty() || path.back() != ' ')) {
+        return path;
+    }
+    static constexpr char kOctal[] = "01234567";
+    std::string out = "\"";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += {'\\', c};
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += {'\\', kOctal[byte >> 6], kOctal[(byte >> 3) & 7], kOctal[byte & 7]};
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string resourceList(const CompiledBook& book) {
     std::ostringstream out;
     for (const PictureResource& picture : book.pictures()) {
-        out << "bitmap " << picture.bitmapId << " " << picture.file.string() << "\n";
+        out << "bitmap " << picture.bitmapId << " " << listedPath(picture.file.string()) << "\n";
     }
     for (const SoundResource& sound : book.sounds()) {
-        out << "wave " << sound.resourceName << " " << sound.file.string() << "\n";
+        out << "wave " << sound.resourceName << " " << listedPath(sound.file.string()) << "\n";
     }
     return out.str();
 }
 
 bool hasContent(const std::filesystem::path& file, const std::string& content) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return false;
@@ -209,31 +250,152 @@ bool hasContent(const std::filesystem::path& file, const std::string& content) {
     return existing.str() == content;
 }
 
-// Leaves a file with the same content untouched, so that the build does not redo its users.
-// Writes to a temporary file first so that a failed write leaves no half file behind.
-bool writeIfChanged(const std::filesystem::path& file, const std::string& content,
-                    std::vector<Diagnostic>& diagnostics) {
-    if (hasContent(file, content)) {
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+// Writes `content` as the whole of a new file; the system's reason when it cannot.
+bool writeNewFile(const std::filesystem::path& file, const std::string& content,
+                  std::string& reason) {
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            reason = systemReason(written < 0 ? errno : ENOSPC);
+            ::close(descriptor);
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::close(descriptor) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+// One generated file on its way in: written beside its place first, then moved into it, with
+// the old one kept aside until every file is in.
+struct OutputFile {
+    std::filesystem::path file;
+    std::string content;
+    std::filesystem::path temporary;
+    std::filesystem::path kept;
+    bool written = false;
+    bool movedAside = false;
+    bool movedIn = false;
+};
+
+// Replaces every file or none: when a file cannot be written or moved in, all that was done
+// before it is put back.
+class OutputSet {
+  public:
+    explicit OutputSet(std::vector<Diagnostic>& diagnostics) : diagnostics_(diagnostics) {}
+
+    // A file whose content would not change is left alone, so that the build does not redo
+    // its users.
+    void add(const std::filesystem::path& file, std::string content) {
+        if (!hasContent(file, content)) {
+            files_.push_back(
+                {file, std::move(content), withSuffix(file, ".tmp"), withSuffix(file, ".old")});
+        }
+    }
+
+    bool replaceAll() {
+        if (!checkPlaces() || !writeAll() || !moveAllIn()) {
+            undo();
+            return false;
+        }
+        for (const OutputFile& output : files_) {
+            std::error_code ignored;
+            std::filesystem::remove(output.kept, ignored);
+        }
         return true;
     }
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.close();
-        if (out) {
-            std::filesystem::rename(temporary, file, error);
-            if (!error) {
-                return true;
+
+  private:
+    static std::filesystem::path withSuffix(std::filesystem::path file, const char* suffix) {
+        file += suffix;
+        return file;
+    }
+
+    void fail(const std::filesystem::path& file, const std::string& message) {
+        diagnostics_.push_back({file.string(), 0, message});
+    }
+
+    // Only a file is replaced: a folder (or anything else) in the way stays as it is.
+    bool checkPlaces() {
+        for (const OutputFile& output : files_) {
+            std::error_code error;
+            const auto status = std::filesystem::status(output.file, error);
+            if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+                fail(output.file, "cannot replace it: it is not a regular file");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool writeAll() {
+        for (OutputFile& output : files_) {
+            std::string reason;
+            if (!writeNewFile(output.temporary, output.content, reason)) {
+                fail(output.temporary, "cannot write the file: " + reason);
+                return false;
+            }
+            output.written = true;
+        }
+        return true;
+    }
+
+    bool moveAllIn() {
+        for (OutputFile& output : files_) {
+            std::error_code error;
+            if (std::filesystem::exists(output.file, error)) {
+                std::filesystem::rename(output.file, output.kept, error);
+                if (error) {
+                    fail(output.file, "cannot move the old file aside: " + error.message());
+                    return false;
+                }
+                output.movedAside = true;
+            }
+            std::filesystem::rename(output.temporary, output.file, error);
+            if (error) {
+                fail(output.file, "cannot move the new file in: " + error.message());
+                return false;
+            }
+            output.movedIn = true;
+        }
+        return true;
+    }
+
+    void undo() {
+        for (auto output = files_.rbegin(); output != files_.rend(); ++output) {
+            std::error_code ignored;
+            if (output->movedAside) {
+                std::filesystem::rename(output->kept, output->file, ignored);
+            } else if (output->movedIn) {
+                std::filesystem::remove(output->file, ignored);
+            }
+            if (output->written && !output->movedIn) {
+                std::filesystem::remove(output->temporary, ignored);
             }
         }
     }
-    std::filesystem::remove(temporary, error);
-    diagnostics.push_back({file.string(), 0, "cannot write the file"});
-    return false;
-}
+
+    std::vector<Diagnostic>& diagnostics_;
+    std::vector<OutputFile> files_;
+};
 
 }  // namespace
 
@@ -242,12 +404,13 @@ bool writeGeneratedSources(const CompiledBook& book, const std::filesystem::path
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
     if (error) {
-        diagnostics.push_back({outDir.string(), 0, "cannot create the folder"});
+        diagnostics.push_back({outDir.string(), 0, "cannot create the folder: " + error.message()});
         return false;
     }
-    const bool tables =
-        writeIfChanged(outDir / "BookTables.cpp", tablesSource(book.book()), diagnostics);
-    return writeIfChanged(outDir / "resources.txt", resourceList(book), diagnostics) && tables;
+    OutputSet outputs(diagnostics);
+    outputs.add(outDir / "BookTables.cpp", tablesSource(book.book()));
+    outputs.add(outDir / "resources.txt", resourceList(book));
+    return outputs.replaceAll();
 }
 
 }  // namespace velmora

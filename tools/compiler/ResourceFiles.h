@@ -1,21 +1,35 @@
-// Checks of the picture and wave files a book names.
+// Reading the files a book names: book.txt itself, and the picture and wave files, whose
+// headers are checked. Only regular files are read (a FIFO would block, a device never ends),
+// and a problem keeps the system's reason.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 
 namespace velmora::compiler {
 
-enum class FileProblem { None, Missing, Unreadable, WrongFormat };
+enum class FileProblem { None, Missing, Unreadable, NotRegular, TooLarge, WrongFormat };
+
+struct FileCheck {
+    FileProblem problem = FileProblem::None;
+    std::string reason;  // the system's words for Missing and Unreadable, when it gave some
+};
 
 struct BitmapSize {
     int width = 0;
     int height = 0;
 };
 
-// Reads the size from a BMP file's header ("BM", then a core or info header).
-FileProblem readBitmapSize(const std::filesystem::path& file, BitmapSize& size);
+// Reads a whole regular file of at most `largest` bytes.
+FileCheck readWholeFile(const std::filesystem::path& file, std::size_t largest,
+                        std::string& content);
+
+// Reads the size from a BMP file's header: "BM", then a core or info header of a known size
+// with a width and height above 0 and 1, 4, 8, 16, 24 or 32 bits per pixel.
+FileCheck readBitmapSize(const std::filesystem::path& file, BitmapSize& size);
 
 // A RIFF file of form WAVE.
-FileProblem checkWaveFile(const std::filesystem::path& file);
+FileCheck checkWaveFile(const std::filesystem::path& file);
 
 }  // namespace velmora::compiler

@@ -47,6 +47,11 @@ class SourceReader {
         if (trimmed.empty() || trimmed.front() == '#' || section_ == Section::Skip) {
             return;
         }
+        if (trimmed.find('\0') != std::string_view::npos) {
+            // The reader's texts end at their first NUL: a field would be cut silently.
+            sink_.error(lineNumber, "the line holds a NUL character");
+            return;
+        }
         switch (section_) {
             case Section::Pictures:
                 readPictureLine(trimmed, lineNumber);

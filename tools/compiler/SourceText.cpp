@@ -66,11 +66,13 @@ std::optional<int> readNumber(std::string_view text, int minimum, int maximum,
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) {
+    // A number too long for any integer is still a number: it is out of range.
+    const bool tooLong = error == std::errc::result_out_of_range && stop == end;
+    if (text.empty() || (error != std::errc{} && !tooLong) || stop != end) {
         sink.error(line, "bad number '" + std::string(text) + "'");
         return std::nullopt;
     }
-    if (value < minimum || value > maximum) {
+    if (tooLong || value < minimum || value > maximum) {
         sink.error(line, what + " " + std::string(text) + " is out of range " +
                              std::to_string(minimum) + " to " + std::to_string(maximum));
         return std::nullopt;
