@@ -1,8 +1,25 @@
 #include "platform/qt/BitmapTable.h"
 
+#include <QFile>
 #include <algorithm>
 
+#include "platform/qt/BmpDecoder.h"
+
 namespace velmora {
+
+namespace {
+
+// Drawn onto the page's RGB32 image: an image in that format makes every copy a plain blit.
+QImage readImage(const QString& path) {
+    QFile file(path);
+    QImage image = file.open(QIODevice::ReadOnly) ? BmpDecoder::decode24(file.readAll()) : QImage();
+    if (image.isNull()) {
+        image = QImage(path);  // any other image Qt reads
+    }
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
 
 void BitmapTable::registerFile(int resourceId, const QString& path) {
     registered_[resourceId] = Registered{path, QImage(), false};
@@ -20,9 +37,7 @@ QImage BitmapTable::imageOf(int resourceId) {
     Registered& known = found->second;
     if (!known.read) {
         known.read = true;
-        QImage image(known.path);
-        // Drawn onto the page's RGB32 image: converting once makes every copy a plain blit.
-        known.image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+        known.image = readImage(known.path);
     }
     return known.image;
 }
