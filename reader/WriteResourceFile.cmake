@@ -10,6 +10,12 @@ foreach(bitmap IN LISTS program_bitmaps)
 endforeach()
 string(APPEND entries
        "    <file alias=\"icon/420.png\">${PROGRAM_DIR}/icon/velmora-420-256.png</file>\n")
+# The sizes a window icon is shown at (title bar, task switcher), registered one by one so that
+# the window system picks one instead of Qt scaling the large picture down.
+foreach(size 16 32 48 64)
+  string(APPEND entries
+         "    <file alias=\"icon/420/${size}.png\">${PROGRAM_DIR}/icon/velmora-420-${size}.png</file>\n")
+endforeach()
 # The list names files relative to the book's folder or absolute.
 function(book_file path out)
   if(IS_ABSOLUTE "${path}")

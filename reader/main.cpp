@@ -13,7 +13,8 @@
 namespace {
 
 // Bitmaps are compiled in as ":/bitmaps/<resource number>.bmp", waves as
-// ":/waves/<resource name>.wav", the icon as ":/icon/420.png".
+// ":/waves/<resource name>.wav", the window icon as ":/icon/420/<size>.png" at 16, 32, 48 and
+// 64 pixels (the 256-pixel ":/icon/420.png" is for velmora-screenshots; no window needs it).
 void registerResources(velmora::QtPlatform& platform) {
     for (QDirIterator it(":/bitmaps"); it.hasNext();) {
         const QFileInfo file(it.next());
@@ -23,7 +24,9 @@ void registerResources(velmora::QtPlatform& platform) {
         const QFileInfo file(it.next());
         platform.registerWave(file.baseName(), file.filePath());
     }
-    platform.registerIcon(velmora::kIconResource, ":/icon/420.png");
+    for (QDirIterator it(":/icon/420"); it.hasNext();) {
+        platform.registerIcon(velmora::kIconResource, it.next());
+    }
 }
 
 }  // namespace

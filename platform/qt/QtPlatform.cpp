@@ -16,6 +16,7 @@
 
 #include "platform/qt/AnswerBox.h"
 #include "platform/qt/ComeForwardChannel.h"
+#include "platform/qt/FileIconEngine.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/OwnerDrawnButton.h"
 #include "platform/qt/PageScrollBar.h"
@@ -71,7 +72,7 @@ void QtPlatform::registerBitmap(int resourceId, const QString& path) {
 }
 
 void QtPlatform::registerIcon(int resourceId, const QString& path) {
-    icons_[resourceId] = path;
+    icons_[resourceId].append(path);
 }
 
 void QtPlatform::registerWave(const QString& name, const QString& path) {
@@ -85,7 +86,7 @@ void QtPlatform::setMessageBoxAnswerer(MessageBoxAnswerer answerer) {
 QIcon QtPlatform::windowIcon(int resourceId) {
     const auto icon = icons_.find(resourceId);
     if (icon != icons_.end()) {
-        return QIcon(icon->second);
+        return QIcon(new FileIconEngine(icon->second));  // read when a window system asks
     }
     const QImage image = bitmaps_.imageOf(resourceId);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));

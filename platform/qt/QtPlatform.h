@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <cstdint>
 #include <functional>
@@ -85,8 +86,10 @@ class QtPlatform final : public Platform {
     // --- resources ----------------------------------------------------------------------
     // A 24-bit BMP file (any image Qt reads) for a bitmap resource number.
     void registerBitmap(int resourceId, const QString& path);
-    // An icon file for an icon resource number. A window whose icon number has no icon
-    // registered uses the bitmap of that number, if there is one.
+    // An icon file for an icon resource number; registering several files (one a size) gives
+    // the icon all of them. The files are read only when the window system asks for a picture
+    // of the icon. A window whose icon number has no icon registered uses the bitmap of that
+    // number, if there is one.
     void registerIcon(int resourceId, const QString& path);
     // A wave file for a sound resource name.
     void registerWave(const QString& name, const QString& path);
@@ -199,7 +202,7 @@ class QtPlatform final : public Platform {
     WindowEvents* events_ = nullptr;
     FontTable fonts_;
     BitmapTable bitmaps_;
-    std::map<int, QString> icons_;
+    std::map<int, QStringList> icons_;
     WavePlayer sounds_;
     PainterSurface paintSurface_{fonts_, bitmaps_};
     PageText pageText_;  // what the page's paint in progress draws
