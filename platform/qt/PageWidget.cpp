@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/qt/PageAccessible.h"
+#include "platform/qt/PageImageMemory.h"
 
 namespace velmora {
 
@@ -30,8 +31,8 @@ int PageWidget::scale() const {
 
 void PageWidget::makeImage() {
     const int factor = scale();
-    image_ =
-        QImage(std::max(width(), 1) * factor, std::max(height(), 1) * factor, QImage::Format_RGB32);
+    image_ = PageImageMemory::makeImage(std::max(width(), 1) * factor,
+                                        std::max(height(), 1) * factor);
     image_.setDevicePixelRatio(factor);
     image_.fill(Qt::white);
 }
