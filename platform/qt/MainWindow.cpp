@@ -14,10 +14,13 @@
 
 namespace velmora {
 
-MainWindow::MainWindow(const MainWindowSettings& settings)
+MainWindow::MainWindow(const MainWindowSettings& settings, const QFont& font)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint) {
+    // First, so that the menu bar is measured once, with this font, and no font change goes
+    // through the widgets afterwards.
+    setFont(font);
     setWindowTitle(QString::fromLatin1(settings.caption != nullptr ? settings.caption : ""));
     buildMenu(settings);
 

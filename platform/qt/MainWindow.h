@@ -6,6 +6,7 @@
 // sets.
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <functional>
 
@@ -29,7 +30,8 @@ class MainWindow final : public QMainWindow {
 
     // `settings` gives the caption, the menu, and width × height as the size of the whole
     // window; the page area is what remains beside the scroll bar and below the menu bar.
-    explicit MainWindow(const MainWindowSettings& settings);
+    // `font` is the window's font, set before anything is measured with it.
+    MainWindow(const MainWindowSettings& settings, const QFont& font);
 
     void setHandlers(Handlers handlers);
     PageWidget& page() { return *page_; }

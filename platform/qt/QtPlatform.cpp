@@ -173,13 +173,11 @@ bool QtPlatform::createMainWindow(const MainWindowSettings& settings) {
     if (window_ != nullptr) {
         return false;  // the reader has one window
     }
-    window_ = new MainWindow(settings);
+    window_ = new MainWindow(settings, fonts_.defaultFont());
     windowSize_ = QSize(settings.width, settings.height);
     frameFitted_ = false;
     shown_ = false;
     reportedSize_ = QSize();
-    window_->setFont(fonts_.defaultFont());
-    window_->setWindowSize(windowSize_);  // again: the menu bar's height depends on the font
     window_->setWindowIcon(windowIcon(settings.iconResource));
 
     MainWindow::Handlers handlers;
