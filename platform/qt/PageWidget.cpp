@@ -24,6 +24,10 @@ void PageWidget::setResizeHandler(std::function<void(QSize)> handler) {
     resized_ = std::move(handler);
 }
 
+void PageWidget::setFirstPaintHandler(std::function<void()> handler) {
+    firstPainted_ = std::move(handler);
+}
+
 // Whole device pixels per page pixel, so that a scroll moves whole rows of the image.
 int PageWidget::scale() const {
     return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF())));
@@ -31,8 +35,8 @@ int PageWidget::scale() const {
 
 void PageWidget::makeImage() {
     const int factor = scale();
-    image_ = PageImageMemory::makeImage(std::max(width(), 1) * factor,
-                                        std::max(height(), 1) * factor);
+    image_ =
+        PageImageMemory::makeImage(std::max(width(), 1) * factor, std::max(height(), 1) * factor);
     image_.setDevicePixelRatio(factor);
     image_.fill(Qt::white);
 }
@@ -98,8 +102,15 @@ void PageWidget::paintEvent(QPaintEvent* event) {
     const QRect target = event->rect();
     const int factor = static_cast<int>(image_.devicePixelRatio());
     const QRect source(target.topLeft() * factor, target.size() * factor);  // image pixels
-    QPainter painter(this);
-    painter.drawImage(target, image_, source);
+    {
+        QPainter painter(this);
+        painter.drawImage(target, image_, source);
+    }
+    if (firstPainted_) {
+        std::function<void()> handler = std::move(firstPainted_);
+        firstPainted_ = nullptr;
+        handler();
+    }
 }
 
 void PageWidget::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,8 @@ class PageWidget final : public QWidget {
 
     // Called after every change of size, with the new size.
     void setResizeHandler(std::function<void(QSize)> handler);
+    // Called once, after the first paint event has copied the image to the screen.
+    void setFirstPaintHandler(std::function<void()> handler);
 
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
@@ -53,6 +55,7 @@ class PageWidget final : public QWidget {
     QRegion invalid_;
     QString shownText_;
     std::function<void(QSize)> resized_;
+    std::function<void()> firstPainted_;
 };
 
 }  // namespace velmora

@@ -191,6 +191,12 @@ bool QtPlatform::createMainWindow(const MainWindowSettings& settings) {
     handlers.frameKnown = [this](QSize frameExtra) { fitFrame(frameExtra); };
     window_->setHandlers(std::move(handlers));
     window_->page().setResizeHandler([this](QSize size) { reportSize(size); });
+    // The first page's sound starts once the page is on the screen, an event-loop turn later.
+    sounds_.hold();
+    window_->page().setFirstPaintHandler([this] {
+        QMetaObject::invokeMethod(
+            &context_, [this] { sounds_.release(); }, Qt::QueuedConnection);
+    });
     window_->scrollBar().setRequestHandler([this](int requestCode) { sendScroll(requestCode); });
 
     if (settings.className != nullptr && settings.className[0] != '\0') {
@@ -420,6 +426,8 @@ void QtPlatform::releaseMainWindow() {
     channel_.reset();
     window_->setHandlers({});
     window_->page().setResizeHandler({});
+    window_->page().setFirstPaintHandler({});
+    sounds_.dropHeld();  // a page that never reached the screen does not start its sound
     window_->scrollBar().setRequestHandler({});
     window_ = nullptr;
     shown_ = false;

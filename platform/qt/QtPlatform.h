@@ -33,6 +33,10 @@
 //
 // Single instance: a window created with a class name listens on the per-user local socket of
 // that name for the request to come forward; bringRunningReaderForward sends it.
+//
+// Start-up: nothing that the first page does not need delays it. The window icon's files are
+// read only when the window system asks for the icon, and a sound played while the first page
+// is built starts one event-loop turn after the page area was first painted.
 #pragma once
 
 #include <QIcon>

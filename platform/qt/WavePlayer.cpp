@@ -28,6 +28,14 @@ void WavePlayer::play(const char* name) {
         return;
     }
     source_ = found->second;
+    if (held_) {
+        startPending_ = true;
+        return;
+    }
+    start();
+}
+
+void WavePlayer::start() {
     if (QMediaDevices::audioOutputs().isEmpty()) {
         return;  // nothing to play on; a sound effect would only complain about it
     }
@@ -40,8 +48,26 @@ void WavePlayer::play(const char* name) {
 
 void WavePlayer::stop() {
     source_ = QUrl();
+    startPending_ = false;
     if (effect_) {
         effect_->stop();
+    }
+}
+
+void WavePlayer::hold() {
+    held_ = true;
+}
+
+void WavePlayer::dropHeld() {
+    held_ = false;
+    startPending_ = false;
+}
+
+void WavePlayer::release() {
+    held_ = false;
+    if (startPending_) {
+        startPending_ = false;
+        start();
     }
 }
 

@@ -25,6 +25,13 @@ class WavePlayer {
     // An unknown name stops what plays and plays nothing.
     void play(const char* name);
     void stop();
+    // While held, play only notes the sound (source() tells it); release starts the latest
+    // sound noted, unless it was stopped meanwhile, and dropHeld forgets it. The first page's
+    // sound is held until the page is on the screen: opening the audio output takes
+    // milliseconds the page should not wait for.
+    void hold();
+    void release();
+    void dropHeld();
     // The source of the latest sound asked for (whether or not there is an output to play it
     // on); empty after stop or before any play.
     QUrl source() const { return source_; }
@@ -32,9 +39,13 @@ class WavePlayer {
     static QUrl urlOf(const QString& path);
 
   private:
-    std::map<QString, QUrl> waves_;         // by upper-case name
+    std::map<QString, QUrl> waves_;  // by upper-case name
+    void start();
+
     std::unique_ptr<QSoundEffect> effect_;  // made on first use: it opens the audio output
     QUrl source_;
+    bool held_ = false;
+    bool startPending_ = false;  // source_ waits for release
 };
 
 }  // namespace velmora
