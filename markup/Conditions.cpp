@@ -19,12 +19,16 @@ bool ConditionEvaluator::evaluateCondition() {
     while (!state_.atCommandEnd()) {
         handle(state_.commandText[state_.commandPosition++]);
     }
-    if (state_.observer != nullptr) {
-        const bool result =
-            operandCount_ > 0 && operands_[operandCount_ - 1].kind == OperandKind::Result;
-        state_.observer->conditionEnded(level_, operatorCount_, operandCount_, result);
+    if (state_.observer != nullptr) [[unlikely]] {
+        observeEnd();
     }
     return (topOperandValue() & 0xFF) != 0;
+}
+
+void ConditionEvaluator::observeEnd() const {
+    const bool result =
+        operandCount_ > 0 && operands_[operandCount_ - 1].kind == OperandKind::Result;
+    state_.observer->conditionEnded(level_, operatorCount_, operandCount_, result);
 }
 
 void ConditionEvaluator::handle(char c) {
@@ -64,8 +68,8 @@ void ConditionEvaluator::handle(char c) {
         default:
             if (c >= '0' && c <= '9') {
                 readDigit(c);
-            } else if (state_.observer != nullptr) {
-                state_.observer->conditionCharacterIgnored(state_.commandPosition - 1);
+            } else if (c != ' ' && state_.observer != nullptr) [[unlikely]] {
+                observeIgnoredCharacter();
             }
             break;  // blanks, signs and other letters mean nothing here
     }
@@ -76,8 +80,8 @@ void ConditionEvaluator::handle(char c) {
 void ConditionEvaluator::readDigit(char c) {
     afterComparison_ = false;
     if (operandCount_ == 0) {
-        if (state_.observer != nullptr) {
-            state_.observer->conditionDigitDropped(state_.commandPosition - 1);
+        if (state_.observer != nullptr) [[unlikely]] {
+            observeDroppedDigit();
         }
         return;
     }
@@ -91,11 +95,12 @@ void ConditionEvaluator::readDigit(char c) {
 void ConditionEvaluator::readPercent() {
     if (afterComparison_ && operandCount_ > 0) {
         operands_[operandCount_ - 1].kind = OperandKind::VariableReference;
-        operands_[operandCount_ - 1].position =
-            static_cast<std::int16_t>(state_.commandPosition - 1);
-        return;
+    } else {
+        pushOperand(0, OperandKind::VariableReference);
     }
-    pushOperand(0, OperandKind::VariableReference);
+    if (state_.observer != nullptr) [[unlikely]] {
+        markVariableReference();
+    }
 }
 
 void ConditionEvaluator::readComparison(char op) {
@@ -172,7 +177,7 @@ void ConditionEvaluator::skipGroup(int level) {
         }
         ++state_.commandPosition;
     }
-    if (state_.observer != nullptr) {
+    if (state_.observer != nullptr) [[unlikely]] {
         state_.observer->conditionGroupJumped(from, state_.commandPosition);
     }
 }
@@ -182,8 +187,10 @@ void ConditionEvaluator::pushOperand(std::int32_t value, OperandKind kind) {
         messages_.showMessage("Operands stack overflow");
         return;
     }
-    operands_[operandCount_++] = {value, kind,
-                                  static_cast<std::int16_t>(state_.commandPosition - 1)};
+    // Field by field: `position` is written only while an observer listens.
+    operands_[operandCount_].value = value;
+    operands_[operandCount_].kind = kind;
+    ++operandCount_;
     if (operandCount_ == kConditionStackCapacity) {
         messages_.showMessage("Operands stack overflow");
     }
@@ -217,23 +224,38 @@ std::int32_t ConditionEvaluator::popOperandResolved() {
     if (top.kind != OperandKind::VariableReference) {
         return top.value;
     }
-    observeVariable(top);
+    if (state_.observer != nullptr) [[unlikely]] {
+        observeVariable(top);
+    }
     return story_.variableValue(top.value);
 }
 
 std::int32_t ConditionEvaluator::popVariableNumber() {
-    if (operandCount_ == 0) {
-        return popOperandValue();  // shows the empty-stack message
+    if (state_.observer != nullptr && operandCount_ > 0) [[unlikely]] {
+        observeVariable(operands_[operandCount_ - 1]);
     }
-    observeVariable(operands_[operandCount_ - 1]);
     return popOperandValue();
 }
 
-void ConditionEvaluator::observeVariable(const ConditionOperand& operand) const {
-    if (state_.observer != nullptr) {
-        state_.observer->conditionVariable(operand.position, operand.value,
-                                           operand.kind == OperandKind::VariableReference);
+void ConditionEvaluator::observeIgnoredCharacter() const {
+    state_.observer->conditionCharacterIgnored(state_.commandPosition - 1);
+}
+
+void ConditionEvaluator::observeDroppedDigit() const {
+    state_.observer->conditionDigitDropped(state_.commandPosition - 1);
+}
+
+// The operand on top was just made a variable reference by the `%` before the cursor.
+void ConditionEvaluator::markVariableReference() {
+    if (operandCount_ > 0) {
+        operands_[operandCount_ - 1].position =
+            static_cast<std::int16_t>(state_.commandPosition - 1);
     }
+}
+
+void ConditionEvaluator::observeVariable(const ConditionOperand& operand) const {
+    state_.observer->conditionVariable(operand.position, operand.value,
+                                       operand.kind == OperandKind::VariableReference);
 }
 
 void ConditionEvaluator::popOperator() {

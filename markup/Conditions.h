@@ -24,7 +24,9 @@ enum class OperandKind : std::uint8_t {
 struct ConditionOperand {
     std::int32_t value = 0;
     OperandKind kind = OperandKind::Result;
-    std::int16_t position = 0;  // where it began in the command text, for an observer
+    // Where the `%` of a variable reference stands in the command text; kept only while an
+    // observer listens.
+    std::int16_t position = 0;
 };
 
 struct ConditionOperator {
@@ -61,7 +63,12 @@ class ConditionEvaluator {
     std::int32_t popOperandResolved();
     // popOperandValue of an operand used as a variable number, told to the observer.
     std::int32_t popVariableNumber();
-    void observeVariable(const ConditionOperand& operand) const;
+    // Out of line, so that the evaluator stays as small as it was for the reader.
+    [[gnu::noinline]] void observeVariable(const ConditionOperand& operand) const;
+    [[gnu::noinline]] void observeEnd() const;
+    [[gnu::noinline]] void observeIgnoredCharacter() const;
+    [[gnu::noinline]] void observeDroppedDigit() const;
+    [[gnu::noinline]] void markVariableReference();
     void popOperator();
     // The top operand's value; 0 when the stack is empty.
     std::int32_t topOperandValue() const;

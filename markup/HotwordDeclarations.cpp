@@ -22,7 +22,7 @@ void HotwordDeclarations::declareButton(ButtonForm form) {
     } else if (state_.stepOver('%')) {
         const int variable = readObservedNumber(state_, MarkupNumber::Variable);
         hotword.controlId = static_cast<std::int16_t>(declareVariableButton(variable));
-    } else if (state_.observer != nullptr) {
+    } else if (state_.observer != nullptr) [[unlikely]] {
         state_.observer->noButtonForm(state_.commandPosition);
     }
     state_.skipOptionalBlank();
@@ -124,7 +124,7 @@ int HotwordDeclarations::readUntil(char close, char* out, int capacity) {
         }
     }
     out[kept] = '\0';
-    if (state_.observer != nullptr) {
+    if (state_.observer != nullptr) [[unlikely]] {
         // Everything read but the closing mark, when there was one.
         const int read = state_.commandPosition - start;
         const bool closed = read > 0 && state_.commandText[state_.commandPosition - 1] == close;

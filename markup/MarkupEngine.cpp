@@ -19,6 +19,12 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Out of line, so that the scanner's loop stays as small as it was for the reader, which never
+// has an observer.
+[[gnu::noinline]] void tellCharacter(const MarkupState& state, char c) {
+    state.observer->characterHandled(c, state.readPosition - 1, state.scanState);
+}
+
 }  // namespace
 
 MarkupEngine::MarkupEngine(StoryDatabase& story, MessageSink& messages, SeedSource& seedSource,
@@ -131,8 +137,8 @@ int MarkupEngine::ordinaryRunEnd(int position, int room) const {
 }
 
 void MarkupEngine::handleCharacter(char c) {
-    if (state_.observer != nullptr) {
-        state_.observer->characterHandled(c, state_.readPosition - 1, state_.scanState);
+    if (state_.observer != nullptr) [[unlikely]] {
+        tellCharacter(state_, c);
     }
     switch (c) {
         case '<':

@@ -140,7 +140,7 @@ void MarkupEngine::runFormatting(char letter) {
             items_.setAlignment(static_cast<std::int16_t>(readArgument(MarkupNumber::Alignment)));
             break;
         default:
-            if (state_.observer != nullptr) {
+            if (state_.observer != nullptr) [[unlikely]] {
                 state_.observer->letterWithoutEffect(letter);
             }
             break;

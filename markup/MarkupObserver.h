@@ -53,15 +53,15 @@ class MarkupObserver {
     virtual void letterWithoutEffect(char /*letter*/) {}
 
     // --- the condition evaluator (places in the command text) ---------------------------
-    // A character that means nothing in a condition (blanks included).
+    // A character that means nothing in a condition (blanks are not told).
     virtual void conditionCharacterIgnored(int /*position*/) {}
     // A digit that no operand takes.
     virtual void conditionDigitDropped(int /*position*/) {}
     // `&` or `|` jumped over the group from `from` to its closing `)` at `to`.
     virtual void conditionGroupJumped(int /*from*/, int /*to*/) {}
     // An operand used as a variable number: the left side of a comparison, the operand of X,
-    // a `%` on the right side. `isReference` tells whether it was written as `%n`; `position`
-    // is where the operand began.
+    // a `%` on the right side. `isReference` tells whether it was written as `%n`, and then
+    // `position` is where its `%` stands (0 for other operands).
     virtual void conditionVariable(int /*position*/, std::int32_t /*variable*/,
                                    bool /*isReference*/) {}
     // The evaluation is over: the parenthesis level and what is left on the stacks.
@@ -73,7 +73,7 @@ class MarkupObserver {
 inline std::int32_t readObservedNumber(MarkupState& state, MarkupNumber what) {
     const int start = state.commandPosition;
     const std::int32_t value = state.readNumber();
-    if (state.observer != nullptr) {
+    if (state.observer != nullptr) [[unlikely]] {
         state.observer->numberRead(what, start, state.commandPosition, value);
     }
     return value;
