@@ -27,9 +27,10 @@ std::string fullBook() {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % range;
     };
-    for (int p = 1; p < velmora::kParagraphCount; ++p) {
+    // Every paragraph has text, 0 included, and leads on to the next (the last back to 0).
+    for (int p = 0; p < velmora::kParagraphCount; ++p) {
         const std::string v = std::to_string(p % velmora::kVariableCount);
-        const std::string to = std::to_string(p + 1 < velmora::kParagraphCount ? p + 1 : 1);
+        const std::string to = std::to_string((p + 1) % velmora::kParagraphCount);
         text += "[paragraph " + std::to_string(p) + "]\n<H>Page " + std::to_string(p) +
                 "<J> <P> <s *" + std::to_string(p % velmora::kRestartPointCount) + "> ";
         for (int part = 0; part < 6; ++part) {
