@@ -35,6 +35,8 @@ struct ReaderPageHooks {
     PageBuilder& builder;              // decides what a rebuild builds
     NavigationBarHost& navigationBar;  // created with the window, placed on every size change
     const std::uint8_t& soundSetting;  // nonzero: sounds play
+    // Where the engine's messages go; without one, the reader's error box on the platform.
+    MessageSink* messages = nullptr;
 };
 
 class ReaderPage {
@@ -43,7 +45,8 @@ class ReaderPage {
     ReaderPage(const Book& book, Platform& platform, const ReaderPageHooks& hooks)
         : platform(platform),
           story(book),
-          messages(platform),
+          messageBoxes(platform),
+          messages(hooks.messages != nullptr ? *hooks.messages : messageBoxes),
           clock(platform),
           paragraph(story, messages),
           items(story, messages),
@@ -64,7 +67,8 @@ class ReaderPage {
 
     Platform& platform;
     StoryDatabase story;
-    MessageBoxSink messages;
+    MessageBoxSink messageBoxes;
+    MessageSink& messages;
     PlatformClock clock;
     ParagraphText paragraph;
     PageItemList items;

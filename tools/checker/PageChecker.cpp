@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "tools/checker/CheckPage.h"
 #include "tools/checker/PageRun.h"
 #include "tools/checker/Rules.h"
+#include "tools/harness/HeadlessPage.h"
 
 namespace velmora::checker {
 
@@ -65,7 +65,7 @@ void PageChecker::check() {
 void PageChecker::runPage() {
     const Probe whole;
     PageRun run(*this, whole);
-    const auto page = std::make_unique<CheckPage>(book(), run);
+    const auto page = std::make_unique<HeadlessPage>(book(), &run);
     run.attach(page->engine.state());
     page->paragraph.assembleParagraph(paragraph_ + 1);
     text_ = page->paragraph.text();
@@ -95,7 +95,7 @@ void PageChecker::countProseWords(const PageItemList& items) {
 
 void PageChecker::runProbe(const Probe& probe) {
     PageRun run(*this, probe);
-    const auto page = std::make_unique<CheckPage>(book(), run);
+    const auto page = std::make_unique<HeadlessPage>(book(), &run);
     run.attach(page->engine.state());
     if (probe.restartPointsReached) {
         for (int point = 0; point < kRestartPointCount; ++point) {

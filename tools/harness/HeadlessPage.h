@@ -20,8 +20,11 @@ namespace velmora {
 
 class HeadlessPage : public WindowEvents, public PageBuilder {
   public:
-    // The book must outlive the page. The headless platform gets the default client size.
-    explicit HeadlessPage(const Book& book) : page_(book, platform, hooks()) {
+    // The book (and the sink, if one is given) must outlive the page. The engine's messages go
+    // to `messages`, or else to the headless platform's message boxes. The headless platform
+    // gets the default client size.
+    explicit HeadlessPage(const Book& book, MessageSink* messages = nullptr)
+        : page_(book, platform, hooks(messages)) {
         metrics.creationClientRect = platform.clientRect();
     }
     HeadlessPage(const HeadlessPage&) = delete;
@@ -95,7 +98,9 @@ class HeadlessPage : public WindowEvents, public PageBuilder {
     std::vector<std::pair<int, int>> commands;
 
   private:
-    ReaderPageHooks hooks() { return {navigation, *this, *this, navigationBar_, soundSetting}; }
+    ReaderPageHooks hooks(MessageSink* messages) {
+        return {navigation, *this, *this, navigationBar_, soundSetting, messages};
+    }
     void clearPage() {
         controls.destroyPageControls();
         navigation.clearTargets();
