@@ -13,7 +13,7 @@ namespace velmora::bench {
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "velmora-qt-bench-XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/ScratchFolder.h"
 #include "support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessReader.h"
@@ -34,29 +35,6 @@ const CompiledBook* sampleBook() {
         std::move(compileBookFolder(VELMORA_SOURCE_DIR "/book").book);
     return book.get();
 }
-
-// A fresh folder under the system's temporary folder, removed with its content at the end.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    bool made() const { return !path_.empty(); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // The command of the page's word button labelled `label`, or 0. Word buttons are owner-drawn:
 // their labels live in the page's controls, not in the platform's.
@@ -94,7 +72,7 @@ struct StoryReader {
         return run.platform.click(commandId) && currentPage() == page;
     }
 
-    ScratchFolder folder;
+    bench::ScratchFolder folder;
     HeadlessReader run;
     bool started = false;
 };
@@ -230,7 +208,7 @@ bool writeProgressAt(const CompiledBook& book, const std::filesystem::path& fold
 // lets the file go for the next.
 void startUp(benchmark::State& state, int paragraph) {
     const CompiledBook* book = sampleBook();
-    ScratchFolder folder;
+    bench::ScratchFolder folder;
     if (book == nullptr || !folder.made() || !writeProgressAt(*book, folder.path(), paragraph)) {
         state.SkipWithError("no progress file could be written");
         return;
