@@ -50,7 +50,10 @@ inline void addBookResources(ReaderResourceFiles& files) {
     while (std::getline(list, line)) {
         std::istringstream fields(line);
         std::string kind, key, path;
-        if (!(fields >> kind >> key) || !std::getline(fields >> std::ws, path)) {
+        // A quoted path (one holding a quote, a backslash or a control character) cannot be
+        // built into the reader either (reader/WriteResourceFile.cmake stops on it).
+        if (!(fields >> kind >> key) || !std::getline(fields >> std::ws, path) ||
+            path.starts_with('"')) {
             continue;
         }
         if (kind == "bitmap") {

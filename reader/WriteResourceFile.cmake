@@ -16,13 +16,23 @@ foreach(size 16 32 48 64)
   string(APPEND entries
          "    <file alias=\"icon/420/${size}.png\">${PROGRAM_DIR}/icon/velmora-420-${size}.png</file>\n")
 endforeach()
-# The list names files relative to the book's folder or absolute.
+# The list names files relative to the book's folder or absolute. It quotes a path that holds a
+# double quote, a backslash or a control character; Qt's resource compiler cannot be given such
+# a file name, so the build stops with a message rather than packing the wrong file.
 function(book_file path out)
-  if(IS_ABSOLUTE "${path}")
-    set(${out} "${path}" PARENT_SCOPE)
-  else()
-    set(${out} "${BOOK_DIR}/${path}" PARENT_SCOPE)
+  if(path MATCHES "^\"")
+    message(FATAL_ERROR "The book names the file ${path}: a picture or sound file whose name "
+                        "holds a double quote, a backslash or a control character cannot be "
+                        "built into the reader. Rename the file.")
   endif()
+  if(NOT IS_ABSOLUTE "${path}")
+    set(path "${BOOK_DIR}/${path}")
+  endif()
+  # The resource file is XML.
+  string(REPLACE "&" "&amp;" path "${path}")
+  string(REPLACE "<" "&lt;" path "${path}")
+  string(REPLACE ">" "&gt;" path "${path}")
+  set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 foreach(line IN LISTS lines)
   if(line MATCHES "^bitmap ([0-9]+) (.+)$")

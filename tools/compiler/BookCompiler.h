@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "story/Book.h"
+#include "tools/compiler/BookNames.h"
 
 namespace velmora {
 
@@ -83,6 +84,8 @@ class CompiledBook {
     virtual const std::vector<PictureResource>& pictures() const = 0;
     virtual const std::vector<SoundResource>& sounds() const = 0;
     virtual const BookSourceMap& sourceMap() const = 0;
+    // The names the source gives to paragraphs and variables (tools only).
+    virtual const BookNames& names() const = 0;
 };
 
 struct CompileOptions {

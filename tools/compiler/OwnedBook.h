@@ -32,6 +32,7 @@ class OwnedBook final : public CompiledBook {
     const std::vector<PictureResource>& pictures() const override { return pictureFiles; }
     const std::vector<SoundResource>& sounds() const override { return soundFiles; }
     const BookSourceMap& sourceMap() const override { return sources; }
+    const BookNames& names() const override { return sourceNames; }
 
     // Points the Book's references at the storage below; call once everything is filled in.
     void link();
@@ -52,6 +53,7 @@ class OwnedBook final : public CompiledBook {
     std::vector<SoundResource> soundFiles;
     // Kept for the author tool's reports only: the reader's tables never hold source places.
     BookSourceMap sources;
+    BookNames sourceNames;
 
   private:
     std::vector<TextBlock> blocks_;
