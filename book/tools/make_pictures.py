@@ -1,0 +1,945 @@
+#!/usr/bin/env python3
+"""Draws the sample book's pictures into book/pictures/ (24-bit uncompressed BMP).
+
+    python3 book/tools/make_pictures.py [--preview DIR] [NAME ...]
+
+With NAME (e.g. `owl`), only those pictures are drawn; --preview also writes a PNG of each
+into DIR for looking at. Each picture has its own seeded random generator, so the output is
+the same on every run.
+"""
+import math
+import random
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # keep book/ free of caches: CMake rebuilds on any file in it
+
+from canvas import (Canvas, VGrad, bezier, ellipse_points, hgrad, mix, radial,  # noqa: E402
+                    ribbon, shade)
+
+BOOK = Path(__file__).resolve().parent.parent
+
+# The book's palette: moonlit night, lamplight and dawn.
+SKY_TOP = (10, 14, 38)
+SKY_MID = (30, 36, 84)
+SKY_LOW = (86, 74, 130)
+MOON = (250, 242, 210)
+STAR = (236, 238, 255)
+LAMP = (255, 190, 90)
+LAMP_CORE = (255, 246, 210)
+INK = (10, 12, 24)          # nearest silhouettes
+FAR = (28, 30, 60)          # distant hills and trees
+WATER_HI = (42, 58, 104)
+WATER_LO = (8, 14, 34)
+RIPPLE = (120, 140, 190)
+STONE = (84, 84, 106)
+STONE_LIT = (150, 148, 168)
+IRON = (26, 26, 36)
+WOOD = (104, 70, 46)
+WOOD_DARK = (50, 34, 26)
+BRASS = (196, 150, 60)
+BRASS_LIGHT = (252, 222, 140)
+BRASS_DARK = (104, 70, 24)
+FOAM = (226, 234, 246)
+
+
+def rotate(points, cx, cy, degrees):
+    a = math.radians(degrees)
+    ca, sa = math.cos(a), math.sin(a)
+    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca) for x, y in points]
+
+
+def move(points, dx, dy):
+    return [(x + dx, y + dy) for x, y in points]
+
+
+# --- pieces of scenery ---------------------------------------------------------------------
+
+def night_sky(c, horizon, rng, stars=70, top=SKY_TOP, mid=SKY_MID, low=SKY_LOW):
+    c.rect(0, 0, c.width, horizon + 1, VGrad([(0, top), (horizon * 0.55, mid), (horizon, low)]))
+    for _ in range(stars):
+        x, y = rng.uniform(0, c.width), rng.uniform(0, horizon * 0.85) ** 1.0
+        c.circle(x, y, rng.choice([0.35, 0.45, 0.55, 0.8]), STAR, alpha=rng.uniform(0.4, 1.0))
+
+
+def moon(c, x, y, r, halo=True):
+    if halo:
+        c.glow(x, y, r * 5, (110, 110, 170), 0.35)
+        c.glow(x, y, r * 2, (210, 210, 220), 0.45)
+    c.circle(x, y, r, radial(x - r * 0.35, y - r * 0.35, r * 1.7, MOON, (212, 204, 170)))
+    for dx, dy, k in ((0.3, 0.1, 0.22), (-0.25, 0.35, 0.16), (-0.1, -0.35, 0.12), (0.45, -0.3, 0.1)):
+        c.circle(x + dx * r, y + dy * r, k * r, (214, 206, 176), alpha=0.55)
+
+
+def treeline(c, base, heights, colour, rng, bumps=28, x0=0, x1=None):
+    """A row of rounded tree tops standing on `base`."""
+    x1 = c.width if x1 is None else x1
+    c.rect(x0, base - 2, x1, base + 1, colour)
+    for k in range(bumps):
+        x = x0 + (x1 - x0) * (k + rng.uniform(0, 1)) / bumps
+        r = rng.uniform(*heights)
+        c.ellipse(x, base - r * 0.6, r * 0.8, r, colour)
+
+
+def hills(c, base, points, colour):
+    c.polygon([(0, base)] + points + [(c.width, base)], colour)
+
+
+def water(c, y0, rng, y1=None, top=WATER_HI, bottom=WATER_LO, ripples=70, ripple=RIPPLE):
+    y1 = c.height if y1 is None else y1
+    c.rect(0, y0, c.width, y1, VGrad([(y0, top), (y1, bottom)]))
+    for _ in range(ripples):
+        t = rng.random()
+        y = y0 + (y1 - y0) * t
+        w = rng.uniform(3, 12) * (0.6 + 1.6 * t)
+        c.ellipse(rng.uniform(0, c.width), y, w, 0.35 + 0.5 * t, ripple, alpha=rng.uniform(0.15, 0.4))
+
+
+def reflection(c, x, y0, y1, colour, rng, width=5.0, strength=0.8):
+    """Broken streaks on water below a light."""
+    y = y0
+    while y < y1:
+        t = (y - y0) / (y1 - y0)
+        w = width * (1 + t * 1.5) * rng.uniform(0.5, 1.2)
+        c.ellipse(x + rng.uniform(-0.4, 0.4) * w, y, w, 0.55 + 0.5 * t, colour,
+                  alpha=strength * (1 - t) * rng.uniform(0.5, 1.0))
+        y += rng.uniform(1.6, 3.2) * (1 + t)
+
+
+def weir(c, x0, y0, x1, y1, drop, rng, foam_amount=1.0):
+    """A stone weir whose crest runs from (x0, y0) to (x1, y1), seen from downstream."""
+    face = [(x0, y0), (x1, y1), (x1, y1 + drop), (x0, y0 + drop)]
+    c.polygon(face, lambda x, y: mix((96, 116, 156), (40, 54, 92),
+                                     (y - (y0 + (y1 - y0) * (x - x0) / (x1 - x0))) / drop))
+    steps = int(abs(x1 - x0) * 1.2 * foam_amount)
+    for _ in range(steps):  # water pouring over the crest
+        t = rng.random()
+        x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+        length = drop * rng.uniform(0.5, 1.0)
+        c.line(x, y + 1, x + rng.uniform(-0.6, 0.6), y + length, rng.uniform(0.4, 1.3), FOAM,
+               alpha=rng.uniform(0.15, 0.55))
+    crest = [(x0, y0 - 2.2), (x1, y1 - 2.2), (x1, y1 + 1.2), (x0, y0 + 1.2)]
+    c.polygon(crest, VGrad([(min(y0, y1) - 2, STONE_LIT), (max(y0, y1) + 1, STONE)]))
+    n = int(abs(x1 - x0) / 11)
+    for k in range(1, n):  # joints between the coping stones
+        t = k / n + rng.uniform(-0.02, 0.02)
+        x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+        c.line(x, y - 2, x, y + 1, 0.5, (60, 60, 80))
+    for _ in range(int(steps * 0.9)):  # foam churning at the foot
+        t = rng.random()
+        x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + drop + rng.uniform(-2, 4)
+        c.ellipse(x, y, rng.uniform(1.5, 5), rng.uniform(0.6, 1.6), FOAM, alpha=rng.uniform(0.2, 0.6))
+
+
+def lantern(c, x, y, s, lit=True, glow=True):
+    """A hanging lantern, its ring at (x, y - s/2), s pixels across its half-width."""
+    if lit and glow:
+        c.glow(x, y + 2 * s, 14 * s, LAMP, 0.55)
+        c.glow(x, y + 2 * s, 5 * s, LAMP_CORE, 0.55)
+    c.ring(x, y - 0.45 * s, 0.45 * s, 0.22 * s, IRON)
+    c.polygon([(x - 0.35 * s, y - 0.1 * s), (x + 0.35 * s, y - 0.1 * s), (x + 1.35 * s, y + 0.8 * s),
+               (x - 1.35 * s, y + 0.8 * s)], IRON)
+    if lit:
+        c.rect(x - s, y + 0.8 * s, x + s, y + 3.2 * s,
+               radial(x, y + 2.2 * s, 1.6 * s, LAMP_CORE, (255, 170, 70)))
+        flame = bezier((x, y + 1.2 * s), (x + 0.5 * s, y + 1.9 * s), (x + 0.45 * s, y + 2.6 * s),
+                       (x, y + 2.6 * s), 10) + \
+            bezier((x, y + 2.6 * s), (x - 0.45 * s, y + 2.6 * s), (x - 0.5 * s, y + 1.9 * s),
+                   (x, y + 1.2 * s), 10)
+        c.polygon(flame, (255, 255, 240))
+    else:
+        c.rect(x - s, y + 0.8 * s, x + s, y + 3.2 * s, VGrad([(y + s, (64, 74, 100)), (y + 3 * s, (30, 36, 54))]))
+        c.line(x - 0.6 * s, y + 1.2 * s, x - 0.6 * s, y + 2.6 * s, 0.25 * s, (150, 160, 190), alpha=0.6)
+    for bx in (x - s, x, x + s):
+        c.line(bx, y + 0.8 * s, bx, y + 3.2 * s, 0.22 * s, IRON)
+    c.polygon([(x - 1.2 * s, y + 3.1 * s), (x + 1.2 * s, y + 3.1 * s), (x + 0.6 * s, y + 3.8 * s),
+               (x - 0.6 * s, y + 3.8 * s)], IRON)
+
+
+def lantern_post(c, x, top, bottom, s, arm):
+    """An iron post with an arm reaching `arm` pixels right, the lantern hanging from its end."""
+    c.rect(x - 0.35 * s, top, x + 0.35 * s, bottom, IRON)
+    c.rect(x - 0.6 * s, bottom - 2 * s, x + 0.6 * s, bottom, IRON)
+    c.circle(x, top, 0.6 * s, IRON)
+    c.rect(x, top + 0.2 * s, x + arm, top + 0.6 * s, IRON)
+    c.line(x, top + 2.8 * s, x + arm * 0.6, top + 0.5 * s, 0.3 * s, IRON)
+    c.stroke(ellipse_points(x + arm * 0.28, top + 1.3 * s, 0.6 * s, 0.6 * s, 0, 5.5), 0.25 * s, IRON)
+    c.line(x + arm, top + 0.5 * s, x + arm, top + 1.3 * s, 0.2 * s, IRON)
+    return x + arm, top + 1.9 * s
+
+
+def smoke(c, x, y, puffs, dx, dy, colour):
+    """Soft puffs drifting from (x, y), each step (dx, dy) further and wider."""
+    for k in range(puffs):
+        c.glow(x + dx * k + 0.15 * k * k * (1 if dx > 0 else -1), y + dy * k, 5 + k * 1.2, colour, 0.22 - k * 0.01)
+
+
+def reeds(c, rng, x0, x1, base, heights, colour, count, cattails=0.2, lean=0.0):
+    for _ in range(count):
+        x = rng.uniform(x0, x1)
+        h = rng.uniform(*heights)
+        bend = rng.uniform(-0.25, 0.25) * h + lean * h
+        points = bezier((x, base), (x, base - h * 0.5), (x + bend * 0.5, base - h * 0.85),
+                        (x + bend, base - h), 12)
+        width = rng.uniform(1.2, 2.4)
+        c.polygon(ribbon(points, [width * (1 - k / 12) + 0.15 for k in range(13)]), colour)
+        if rng.random() < cattails:
+            tx, ty = points[9]
+            c.stroke([points[8], points[10]], 2.6, (44, 28, 22))
+            c.stroke([points[10], points[12]], 0.6, colour)
+
+
+def frame(c, colour=(206, 172, 100)):
+    c.stroke([(4, 4), (c.width - 4, 4), (c.width - 4, c.height - 4), (4, c.height - 4)], 1.0, colour,
+             alpha=0.8, closed=True)
+    c.stroke([(7, 7), (c.width - 7, 7), (c.width - 7, c.height - 7), (7, c.height - 7)], 0.5, colour,
+             alpha=0.6, closed=True)
+
+
+def house(c, x0, x1, base, wall_top, roof_top, wall, roof, overhang=6):
+    c.rect(x0, wall_top, x1, base, wall)
+    c.polygon([(x0 - overhang, wall_top + 2), ((x0 + x1) / 2, roof_top), (x1 + overhang, wall_top + 2)], roof)
+
+
+def lit_window(c, x0, y0, x1, y1, glow=True):
+    if glow:
+        c.glow((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) * 2.2, LAMP, 0.45)
+    c.rect(x0, y0, x1, y1, radial((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0), LAMP_CORE, (236, 150, 60)))
+    w = max(0.8, (x1 - x0) / 10)
+    c.line((x0 + x1) / 2, y0, (x0 + x1) / 2, y1, w, WOOD_DARK)
+    c.line(x0, (y0 + y1) / 2, x1, (y0 + y1) / 2, w, WOOD_DARK)
+    c.stroke([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], w * 1.4, WOOD_DARK, closed=True)
+
+
+# --- the pictures ---------------------------------------------------------------------------
+
+def draw_logo():
+    c = Canvas(120, 60)  # the reader's credits expect the logo at this size
+    ground = VGrad([(0, (22, 26, 62)), (60, (64, 42, 96))])
+    c.rect(0, 0, 120, 60, ground)
+    c.circle(22, 30, 16, radial(17, 25, 21, (255, 236, 170), (226, 170, 80)))
+    c.circle(28.5, 25, 14.5, ground)  # the crescent's shadow
+    c.glow(20, 32, 30, (250, 210, 130), 0.25)
+    for x, y in ((33, 41), (37, 34)):
+        c.circle(x, y, 0.6, STAR)
+    c.text(45, 17, 'VELMORA', 1.2, (244, 236, 220))
+    for k in range(5):  # five rising bars under the name
+        c.rect(45 + k * 10, 43 - 2.5 * k, 51 + k * 10, 46, (232, 190, 110), alpha=0.5 + 0.1 * k)
+    return c
+
+
+def draw_cover():
+    rng = random.Random(1701)
+    c = Canvas(300, 200)
+    night_sky(c, 112, rng, stars=90)
+    moon(c, 236, 42, 15)
+    treeline(c, 112, (6, 14), FAR, rng, 34)
+    hills(c, 112, [(0, 96), (40, 104), (70, 110)], (20, 22, 46))
+    water(c, 112, rng, 124, top=(60, 66, 120), bottom=(44, 56, 104), ripples=30)
+    reflection(c, 236, 114, 124, (220, 214, 190), rng, 4, 0.7)
+    water(c, 124, rng, top=(34, 46, 92), ripples=90)
+    weir(c, 0, 124, 300, 124, 12, rng)
+    reflection(c, 236, 142, 196, (230, 224, 200), rng, 6, 0.5)
+    # the stone pier the post stands on, and the near bank
+    c.polygon([(0, 120), (74, 116), (84, 150), (70, 200), (0, 200)], VGrad([(116, (34, 32, 50)), (200, INK)]))
+    c.polygon([(50, 118), (86, 118), (88, 150), (52, 150)], VGrad([(118, STONE_LIT), (150, (46, 46, 64))]))
+    for y in (126, 134, 142):
+        c.line(52, y, 87, y, 0.5, (50, 50, 70))
+    lx, ly = lantern_post(c, 66, 46, 120, 4.5, 40)
+    reflection(c, lx, 140, 196, LAMP, rng, 7, 0.9)
+    lantern(c, lx, ly, 5.5)
+    reeds(c, rng, 236, 300, 200, (26, 60), INK, 40, lean=-0.1)
+    reeds(c, rng, 0, 40, 200, (20, 50), INK, 20)
+    frame(c)
+    return c
+
+
+def draw_weir():
+    rng = random.Random(1702)
+    c = Canvas(300, 200)
+    night_sky(c, 96, rng, stars=70)
+    moon(c, 62, 36, 12)
+    treeline(c, 96, (5, 12), FAR, rng, 30)
+    # the lock-house far off on the left bank, one lit window
+    house(c, 18, 46, 97, 82, 70, (24, 26, 52), (18, 20, 42), 3)
+    c.rect(26, 86, 31, 91, LAMP)
+    c.glow(28.5, 88.5, 10, LAMP, 0.4)
+    water(c, 96, rng, 116, top=(64, 68, 122), bottom=(40, 52, 100), ripples=30)
+    reflection(c, 62, 98, 116, (230, 224, 196), rng, 4, 0.6)
+    water(c, 112, rng, top=(34, 46, 94), ripples=110)
+    weir(c, 0, 104, 300, 128, 16, rng)
+    reflection(c, 62, 140, 198, (230, 224, 196), rng, 7, 0.45)
+    # the dark lantern at the weir's far end
+    c.polygon([(250, 122), (300, 118), (300, 200), (262, 200), (256, 150)], VGrad([(118, (36, 34, 54)), (200, INK)]))
+    lx, ly = lantern_post(c, 276, 60, 126, 3.2, -1)
+    lantern(c, 276 - 12, 72, 3.6, lit=False)
+    c.line(276, 62, 264, 62, 1.2, IRON)
+    c.line(264, 62, 264, 68, 0.6, IRON)
+    reeds(c, rng, 0, 50, 200, (20, 46), INK, 22)
+    return c
+
+
+def key_parts(c, dx, dy, shaded, flat=None):
+    """The key: a bow of four looped lobes, a collared shaft and a toothed bit."""
+    def paint(p):
+        return p if shaded else flat
+    for a in range(4):
+        ang = math.radians(45 + 90 * a)
+        x, y = 60 + dx + 25 * math.cos(ang), 90 + dy + 25 * math.sin(ang)
+        c.ring(x, y, 9, 3.8, paint(radial(x - 3, y - 3, 12, BRASS_LIGHT, BRASS_DARK)))
+    c.ring(60 + dx, 90 + dy, 25, 14, paint(radial(50 + dx, 80 + dy, 40, BRASS_LIGHT, BRASS_DARK)))
+    c.rect(84 + dx, 84 + dy, 196 + dx, 96 + dy,
+           paint(VGrad([(84 + dy, BRASS), (87 + dy, BRASS_LIGHT), (92 + dy, BRASS), (96 + dy, BRASS_DARK)])))
+    c.ellipse(196 + dx, 90 + dy, 4, 6, paint(radial(195 + dx, 87 + dy, 7, BRASS_LIGHT, BRASS_DARK)))
+    for x in (88, 100):
+        c.rect(x + dx, 79 + dy, x + 6 + dx, 101 + dy,
+               paint(VGrad([(79 + dy, BRASS_LIGHT), (90 + dy, BRASS), (101 + dy, BRASS_DARK)])))
+    bit = [(160, 95), (194, 95), (194, 126), (188, 126), (188, 117), (182, 117), (182, 126), (174, 126),
+           (174, 112), (168, 112), (168, 120), (160, 120)]
+    c.polygon(move(bit, dx, dy), paint(VGrad([(95 + dy, BRASS), (126 + dy, BRASS_DARK)])))
+
+
+def draw_key():
+    c = Canvas(260, 180)
+    c.rect(0, 0, 260, 180, radial(120, 80, 170, (60, 44, 70), (14, 10, 22)))
+    for k in range(40):  # the velvet's folds
+        y = 4.5 * k
+        c.line(0, y, 260, y + 10, 1.5, (90, 60, 100), alpha=0.06)
+    key_parts(c, 5, 6, False, (6, 4, 10))  # its shadow, blurred a little by a second pass
+    c.glow(130, 90, 120, (250, 220, 160), 0.12)
+    key_parts(c, 0, 0, True)
+    c.line(92, 86, 188, 86, 1.0, (255, 246, 200), alpha=0.8)  # the shine along the shaft
+    c.stroke(ellipse_points(60, 90, 20, 20, 3.5, 4.6), 1.2, (255, 246, 200), alpha=0.7)
+    for x, y in ((44, 72), (176, 98)):
+        c.glow(x, y, 6, (255, 255, 230), 0.8)
+    return c
+
+
+def draw_lockhouse():
+    rng = random.Random(1704)
+    c = Canvas(300, 200)
+    night_sky(c, 140, rng, stars=80)
+    moon(c, 246, 34, 13)
+    hills(c, 140, [(0, 118), (60, 126), (120, 122), (200, 130), (300, 116)], (24, 26, 54))
+    treeline(c, 140, (10, 22), (18, 20, 40), rng, 8, 0, 70)
+    # chimney smoke drifting right
+    smoke(c, 152, 40, 14, 4.5, -3.4, (150, 150, 180))
+    c.rect(146, 42, 157, 70, (52, 48, 66))
+    c.rect(144, 40, 159, 44, (64, 60, 78))
+    house(c, 64, 176, 148, 88, 46, VGrad([(88, (112, 108, 128)), (148, (62, 60, 82))]), (38, 40, 64), 8)
+    c.stroke([(56, 90), (120, 46), (184, 90)], 1.4, (96, 100, 140))  # moonlight on the roof edge
+    for y in range(96, 148, 7):  # stone courses
+        c.line(64, y, 176, y, 0.4, (50, 48, 66), alpha=0.7)
+    c.rect(108, 64, 122, 76, (24, 24, 40))  # the dark gable window
+    lit_window(c, 78, 100, 102, 124)
+    c.polygon([(138, 148), (138, 116)] + ellipse_points(147, 116, 9, 7, math.pi, 2 * math.pi)[1:] +
+              [(156, 148)], WOOD_DARK)
+    c.circle(152, 132, 1.1, BRASS)
+    c.polygon([(0, 146), (300, 140), (300, 158), (0, 160)], VGrad([(140, (30, 36, 40)), (160, (12, 16, 22))]))
+    c.polygon([(70, 150), (110, 150), (124, 158), (56, 158)], LAMP, alpha=0.18)  # light on the path
+    water(c, 158, rng, ripples=60)
+    reflection(c, 90, 162, 196, LAMP, rng, 8, 0.7)
+    reflection(c, 246, 162, 196, (230, 224, 196), rng, 5, 0.4)
+    # the lock gates with their balance beams
+    for gx, tip in ((206, 296), (230, 300)):
+        c.polygon([(gx, 136), (gx + 16, 138), (gx + 16, 186), (gx, 184)], VGrad([(136, WOOD), (186, WOOD_DARK)]))
+        for y in (148, 162, 176):
+            c.line(gx, y, gx + 16, y + 1, 0.6, (30, 20, 16))
+        c.line(gx + 8, 134, tip, 126 - (tip - gx) * 0.05, 4, (72, 50, 36))
+    return c
+
+
+def water_wheel(c, cx, cy, r, rng):
+    rim = VGrad([(cy - r, (130, 96, 66)), (cy + r, (56, 38, 28))])
+    for k in range(16):  # paddles
+        a = 2 * math.pi * k / 16
+        inner = (cx + (r - 12) * math.cos(a), cy + (r - 12) * math.sin(a))
+        outer = (cx + (r + 5) * math.cos(a), cy + (r + 5) * math.sin(a))
+        c.line(*inner, *outer, 4, (84, 58, 40))
+    c.ring(cx, cy, r, r - 5, rim)
+    c.ring(cx, cy, r - 11, r - 14, rim)
+    for k in range(8):
+        a = 2 * math.pi * k / 8 + 0.2
+        c.line(cx, cy, cx + (r - 3) * math.cos(a), cy + (r - 3) * math.sin(a), 2.6, rim)
+    c.circle(cx, cy, 7, (60, 44, 34))
+    c.circle(cx, cy, 3, IRON)
+    c.stroke(ellipse_points(cx, cy, r - 1.5, r - 1.5, 3.6, 5.2), 1.0, (190, 170, 150), alpha=0.5)
+
+
+def draw_mill():
+    rng = random.Random(1705)
+    c = Canvas(300, 200)
+    night_sky(c, 150, rng, stars=70)
+    moon(c, 52, 34, 12)
+    hills(c, 150, [(0, 130), (80, 138), (160, 128), (300, 134)], (24, 26, 54))
+    treeline(c, 150, (12, 26), (16, 18, 36), rng, 6, 236, 300)
+    # the mill: tall stone body, steep roof, a small hoist gable
+    c.rect(120, 62, 226, 168, VGrad([(62, (118, 112, 128)), (168, (54, 52, 72))]))
+    c.polygon([(110, 64), (173, 20), (236, 64)], (44, 40, 62))
+    c.stroke([(110, 64), (173, 20), (236, 64)], 1.4, (100, 100, 140))
+    for y in range(70, 168, 8):
+        c.line(120, y, 226, y, 0.4, (52, 50, 68), alpha=0.6)
+    for x, y in ((140, 80), (196, 80), (140, 118), (196, 118)):
+        c.rect(x, y, x + 13, y + 18, (22, 22, 36))
+        c.line(x + 6.5, y, x + 6.5, y + 18, 0.8, (60, 56, 70))
+    lit_window(c, 166, 40, 180, 54)
+    c.rect(164, 136, 184, 168, WOOD_DARK)
+    c.line(120, 62, 120, 168, 1.2, (150, 146, 170), alpha=0.5)
+    # the wooden flume bringing the race onto the wheel
+    c.polygon([(0, 74), (96, 80), (96, 88), (0, 82)], VGrad([(74, WOOD), (88, WOOD_DARK)]))
+    for x in range(8, 96, 14):
+        c.line(x, 74 + x * 0.06, x, 82 + x * 0.06, 1.4, (40, 26, 20))
+    water_wheel(c, 88, 136, 46, rng)
+    for _ in range(80):  # water falling from the flume over the wheel
+        x = rng.uniform(92, 104)
+        c.line(x, 84, x + rng.uniform(4, 10), rng.uniform(130, 168), rng.uniform(0.5, 1.4), FOAM,
+               alpha=rng.uniform(0.15, 0.4))
+    c.rect(0, 166, 300, 171, (30, 36, 40))
+    water(c, 168, rng, ripples=60)
+    for _ in range(70):
+        c.ellipse(rng.gauss(100, 16), rng.uniform(166, 176), rng.uniform(2, 6), 1.2, FOAM, alpha=0.35)
+    reflection(c, 173, 172, 198, LAMP, rng, 4, 0.5)
+    reflection(c, 52, 172, 198, (230, 224, 196), rng, 5, 0.4)
+    return c
+
+
+def draw_owl():
+    rng = random.Random(1706)
+    c = Canvas(260, 200)
+    night_sky(c, 200, rng, stars=60)
+    moon(c, 150, 84, 60)
+    c.rect(0, 156, 260, 200, VGrad([(156, (18, 22, 34)), (200, INK)]))
+    reeds(c, rng, 0, 260, 200, (10, 40), INK, 60)
+    # fence rail and post
+    c.line(0, 150, 260, 142, 5, (40, 30, 28))
+    c.polygon([(112, 134), (148, 130), (150, 200), (110, 200)], hgrad([(110, (96, 70, 50)), (130, (70, 50, 38)),
+                                                                         (150, (30, 22, 20))]))
+    for x in (118, 126, 138):
+        c.stroke([(x, 138), (x + 1, 170), (x - 1, 200)], 0.6, (40, 28, 22), alpha=0.7)
+    # the barn owl: buff back and wings, white front, heart-shaped face
+    cx = 130
+    c.ellipse(cx, 98, 25, 36, radial(cx - 8, 86, 44, (228, 190, 130), (140, 100, 60)))
+    for side in (-1, 1):
+        wing = bezier((cx + side * 8, 70), (cx + side * 34, 84), (cx + side * 30, 120),
+                      (cx + side * 10, 136), 16) + bezier((cx + side * 10, 136), (cx + side * 18, 110),
+                                                          (cx + side * 14, 90), (cx + side * 8, 70), 10)
+        c.polygon(wing, VGrad([(70, (200, 160, 104)), (136, (120, 90, 60))]))
+        for k in range(12):
+            c.circle(cx + side * rng.uniform(14, 24), rng.uniform(84, 124), 0.9, (70, 60, 60), alpha=0.7)
+            c.circle(cx + side * rng.uniform(14, 24), rng.uniform(84, 124), 0.7, (250, 244, 230), alpha=0.8)
+    c.ellipse(cx, 108, 14, 24, VGrad([(84, (250, 244, 232)), (132, (222, 210, 190))]))
+    for k in range(8):
+        c.circle(cx + rng.uniform(-8, 8), rng.uniform(94, 124), 0.6, (150, 120, 90), alpha=0.7)
+    c.ellipse(cx, 62, 24, 21, radial(cx - 6, 52, 30, (232, 196, 140), (160, 116, 70)))
+    heart = ellipse_points(cx - 8.5, 62, 10.5, 13, math.pi * 0.5, math.pi * 1.75) + \
+        ellipse_points(cx + 8.5, 62, 10.5, 13, math.pi * 1.25, math.pi * 2.5) + [(cx, 84)]
+    c.polygon([(x + (x - cx) * 0.12, 63 + (y - 63) * 1.1) for x, y in heart], (176, 126, 80))
+    c.polygon(heart, radial(cx, 60, 18, (255, 252, 246), (226, 216, 206)))
+    for side in (-1, 1):
+        c.ellipse(cx + side * 7.5, 61, 3.4, 4.2, (18, 12, 14))
+        c.circle(cx + side * 7.5 - 1, 59.5, 0.9, (255, 255, 255))
+    c.polygon([(cx - 1.6, 66), (cx + 1.6, 66), (cx, 73)], (210, 180, 160))
+    for side in (-1, 1):  # toes over the post top
+        for k in range(3):
+            c.line(cx + side * (4 + k * 2.5), 130, cx + side * (4 + k * 2.5) + side * 0.8, 135, 1.2, (90, 80, 80))
+    c.glow(cx, 98, 70, (170, 170, 210), 0.08)
+    return c
+
+
+def heron(c, x, y, colour, alpha=1.0, flip=1):
+    """A standing heron, feet at (x, y); flip=-1 draws its reflection."""
+    def f(points):
+        return [(px, y + (py - y) * flip) for px, py in points]
+    for lx in (-3, 3):
+        c.stroke(f([(x + lx, y), (x + lx * 0.6, y - 20), (x + lx * 0.4, y - 36)]), 1.3, colour, alpha)
+    body = bezier((x + 20, y - 44), (x + 10, y - 58), (x - 16, y - 56), (x - 14, y - 42), 16) + \
+        bezier((x - 14, y - 42), (x - 6, y - 32), (x + 12, y - 34), (x + 26, y - 36), 12)
+    c.polygon(f(body), colour, alpha)
+    neck = bezier((x - 10, y - 52), (x - 20, y - 62), (x - 2, y - 72), (x - 12, y - 86), 16)
+    c.polygon(f(ribbon(neck, [7 - 3.5 * k / 16 for k in range(17)])), colour, alpha)
+    c.polygon(f(ellipse_points(x - 13, y - 88, 5, 3.6)[:-1]), colour, alpha)
+    c.polygon(f([(x - 16, y - 90), (x - 38, y - 86.5), (x - 16, y - 86)]), colour, alpha)
+    c.stroke(f([(x - 10, y - 90), (x + 2, y - 93), (x + 8, y - 91)]), 0.7, colour, alpha)
+
+
+def draw_marsh():
+    rng = random.Random(1707)
+    c = Canvas(300, 200)
+    night_sky(c, 118, rng, stars=60, low=(120, 90, 140))
+    moon(c, 92, 58, 14)
+    treeline(c, 118, (3, 7), (44, 40, 80), rng, 40)
+    water(c, 118, rng, top=(70, 66, 120), bottom=(12, 18, 40), ripples=80)
+    reflection(c, 92, 122, 190, (236, 230, 204), rng, 6, 0.6)
+    reeds(c, rng, 60, 240, 122, (6, 16), (30, 34, 56), 50, 0.1)  # the far reed bed
+    heron(c, 190, 158, INK)
+    heron(c, 190, 158, INK, alpha=0.3, flip=-1)
+    for k in range(3):
+        c.stroke(ellipse_points(190, 158, 8 + 7 * k, 1.6 + 1.2 * k), 0.6, RIPPLE, alpha=0.5 - 0.14 * k)
+    reeds(c, rng, 0, 90, 200, (40, 110), INK, 50, 0.25, lean=0.1)
+    reeds(c, rng, 250, 300, 200, (40, 120), INK, 30, 0.25, lean=-0.1)
+    return c
+
+
+def draw_inn():
+    rng = random.Random(1708)
+    c = Canvas(300, 200)
+    night_sky(c, 200, rng, stars=90)
+    moon(c, 262, 36, 11)
+    # village roofs on the right, a lit window among them
+    c.polygon([(150, 200), (150, 172), (176, 154), (204, 172), (214, 164), (240, 146), (270, 166), (300, 158),
+               (300, 200)], (20, 20, 40))
+    c.rect(250, 172, 258, 180, LAMP)
+    c.glow(254, 176, 14, LAMP, 0.4)
+    # the inn's timber-framed wall on the left
+    c.rect(0, 0, 56, 200, VGrad([(0, (150, 140, 130)), (200, (90, 84, 84))]))
+    for x0, y0, x1, y1 in ((0, 30, 56, 30), (0, 110, 56, 110), (0, 30, 56, 110), (28, 110, 28, 200),
+                           (56, 0, 56, 200), (0, 170, 56, 170)):
+        c.line(x0, y0, x1, y1, 6, (46, 32, 26))
+    lantern(c, 44, 120, 4)
+    # the bracket, its brace and scroll
+    c.rect(56, 36, 232, 41, IRON)
+    c.line(56, 96, 150, 40, 3.2, IRON)
+    c.stroke(ellipse_points(88, 56, 10, 10, 0, 5.8), 2.2, IRON)
+    c.circle(232, 38.5, 3.6, IRON)
+    for x in (96, 204):  # chains
+        for k in range(4):
+            c.stroke(ellipse_points(x, 45 + k * 5, 1.6, 2.8), 0.9, (70, 70, 80))
+    # the sign: a painted heron among reeds on green, in a gilt frame
+    c.rect(80, 64, 220, 178, VGrad([(64, (200, 160, 70)), (178, (120, 84, 30))]))
+    c.rect(86, 70, 214, 172, VGrad([(70, (40, 84, 76)), (172, (18, 44, 42))]))
+    c.glow(150, 120, 70, (80, 130, 120), 0.3)
+    heron(c, 150, 146, (232, 236, 236))
+    c.polygon([(128, 146), (176, 146), (166, 150), (138, 150)], (90, 140, 160), alpha=0.6)
+    reeds(c, rng, 90, 122, 150, (16, 40), (110, 150, 90), 10, 0.3)
+    reeds(c, rng, 182, 210, 150, (16, 36), (110, 150, 90), 8, 0.3)
+    c.text(123, 156, 'THE HERON', 1.0, (240, 200, 100))
+    c.stroke([(90, 74), (210, 74), (210, 168), (90, 168)], 0.8, (230, 190, 90), closed=True)
+    c.glow(44, 128, 150, LAMP, 0.16)
+    return c
+
+
+def draw_boat():
+    rng = random.Random(1709)
+    c = Canvas(300, 200)
+    night_sky(c, 84, rng, stars=70)
+    moon(c, 70, 30, 11)
+    # the island far off, the chapel ruin on it
+    c.polygon([(190, 86), (214, 76), (250, 72), (282, 80), (300, 86)], FAR)
+    c.polygon([(232, 74), (232, 60), (238, 52), (244, 60), (244, 74)], FAR)
+    c.rect(238, 56, 255, 74, FAR)
+    water(c, 84, rng, top=(50, 60, 110), ripples=120)
+    reflection(c, 70, 88, 196, (234, 228, 200), rng, 5, 0.55)
+    # the rowing boat
+    gunwale = bezier((74, 118), (110, 130), (190, 130), (230, 110), 24)
+    keel = bezier((230, 110), (218, 140), (120, 154), (80, 146), 24)
+    c.ellipse(152, 150, 84, 8, INK, alpha=0.5)
+    c.polygon(gunwale + keel, VGrad([(112, (130, 84, 50)), (150, (48, 30, 24))]))
+    for k in (1, 2, 3):
+        c.stroke(bezier((76 + 2 * k, 118 + 8 * k), (110, 130 + 7 * k), (190, 130 + 4 * k), (228 - 3 * k, 112 + 7 * k), 20),
+                 0.6, (40, 24, 18), alpha=0.8)
+    c.polygon(ribbon(gunwale, [3.2] * 25), (200, 180, 140))
+    c.polygon(bezier((74, 118), (80, 112), (84, 112), (86, 122), 8) + [(84, 132)], (110, 70, 44))
+    c.rect(120, 122, 126, 128, WOOD_DARK)  # a thwart and the oarlocks
+    # oars: one dipping in front, one behind
+    c.line(168, 124, 224, 162, 2.4, (170, 130, 90))
+    c.polygon(rotate([(216, 158), (236, 158), (236, 164), (216, 164)], 226, 161, 34), (150, 110, 74))
+    c.line(132, 124, 92, 160, 2.4, (150, 110, 74))
+    c.polygon(rotate([(78, 158), (98, 158), (98, 164), (78, 164)], 88, 161, -42), (130, 94, 64))
+    # a lantern set on the stern seat, and the water over the boat's foot
+    lantern(c, 108, 104, 3.4)
+    reflection(c, 108, 156, 196, LAMP, rng, 6, 0.7)
+    c.polygon([(60, 146)] + [(x, 146 + 1.4 * math.sin(x / 5)) for x in range(60, 246, 4)] + [(246, 154), (60, 154)],
+              (22, 30, 60), alpha=0.75)
+    for k in range(40):
+        c.ellipse(rng.uniform(60, 240), rng.uniform(146, 160), rng.uniform(3, 8), 0.6, RIPPLE, alpha=0.4)
+    return c
+
+
+def draw_chapel():
+    rng = random.Random(1710)
+    c = Canvas(300, 200)
+    night_sky(c, 140, rng, stars=60)
+    moon(c, 176, 66, 26)
+    treeline(c, 140, (4, 9), FAR, rng, 30)
+    water(c, 140, rng, top=(54, 62, 112), ripples=90)
+    reflection(c, 176, 150, 198, (236, 230, 204), rng, 10, 0.45)
+    # the island
+    c.polygon([(30, 150), (60, 136), (120, 126), (200, 128), (262, 140), (284, 152)],
+              VGrad([(126, (34, 44, 46)), (152, (14, 20, 26))]))
+    # a bare tree on its left end
+    c.polygon(ribbon([(70, 134), (72, 110), (66, 90), (70, 70)], [6, 4, 3, 1]), INK)
+    for bx, by, ex, ey in ((70, 104, 50, 86), (68, 92, 84, 76), (71, 82, 58, 66), (56, 92, 46, 88)):
+        c.stroke([(bx, by), (ex, ey)], 1.4, INK)
+    # the ruined chapel: a gable wall with a pointed window, broken side wall, bell-cote
+    stone = VGrad([(40, (130, 130, 156)), (140, (52, 54, 76))])
+    gable = [(112, 140), (112, 94), (150, 62), (188, 94), (188, 140)]
+    window = [(142, 130), (142, 100)] + [(142 + 8 - 8 * math.cos(a), 100 - 16 * math.sin(a))
+                                         for a in [k * math.pi / 24 for k in range(1, 24)]] + [(158, 100), (158, 130)]
+    c.shape([gable, window], stone, evenodd=True)
+    c.polygon([(188, 140), (188, 100), (204, 106), (210, 98), (222, 116), (234, 112), (240, 126), (242, 140)],
+              VGrad([(98, (96, 96, 122)), (140, (44, 46, 66))]))
+    for y in range(100, 140, 6):
+        c.line(112, y, 188, y, 0.4, (60, 60, 82), alpha=0.6)
+    c.stroke([(112, 94), (150, 62), (188, 94)], 1.2, (190, 190, 210), alpha=0.7)
+    # bell-cote with its bell
+    c.shape([[(140, 68), (140, 44), (150, 36), (160, 44), (160, 68)],
+             [(144, 64), (144, 48), (150, 43), (156, 48), (156, 64)]], stone, evenodd=True)
+    bell = [(150, 47), (153, 49), (154, 56), (157, 60), (143, 60), (146, 56), (147, 49)]
+    c.polygon(bell, hgrad([(143, (110, 80, 40)), (148, (230, 190, 110)), (157, (90, 60, 30))]))
+    c.circle(150, 61.5, 1.3, (90, 60, 30))
+    c.line(150, 30, 150, 37, 1.2, stone)
+    c.line(147, 32.5, 153, 32.5, 1.2, stone)
+    # the flood lapping at its foot, and its reflection
+    c.polygon([(104, 140), (196, 140), (190, 168), (110, 168)], (10, 14, 30), alpha=0.35)
+    for k in range(30):
+        c.ellipse(rng.uniform(100, 250), rng.uniform(138, 146), rng.uniform(3, 8), 0.7, RIPPLE, alpha=0.45)
+    return c
+
+
+def draw_tunnel():
+    rng = random.Random(1711)
+    c = Canvas(300, 200)
+    c.rect(0, 0, 300, 200, (46, 30, 28))
+    for row, y in enumerate(range(0, 200, 9)):  # brick courses
+        offset = 0 if row % 2 else -10
+        for x in range(offset, 300, 20):
+            tone = rng.uniform(0.75, 1.15)
+            c.rect(x + 1, y + 1, x + 19, y + 8, shade((128, 66, 48), tone))
+    cx, spring, r = 150, 96, 76
+    c.ring(cx, spring, r + 12, r, (116, 104, 100))  # the stone voussoirs round the arch
+    for k in range(19):
+        a = math.pi + math.pi * k / 18
+        c.line(cx + r * math.cos(a), spring + r * math.sin(a), cx + (r + 12) * math.cos(a),
+               spring + (r + 12) * math.sin(a), 0.8, (60, 50, 50))
+    c.rect(cx - r - 12, spring, cx - r, 200, (104, 94, 92))
+    c.rect(cx + r, spring, cx + r + 12, 200, (104, 94, 92))
+    # inside: rings of brick going back into the dark, a grey light at the far end
+    for k in range(7):
+        rr = r - k * 9
+        depth = k / 7
+        arch = ellipse_points(cx, spring + k * 4, rr, rr, math.pi, 2 * math.pi) + [(cx + rr, 200), (cx - rr, 200)]
+        c.polygon(arch, mix((70, 40, 34), (8, 8, 12), depth ** 0.6))
+    far = ellipse_points(cx, spring + 30, 14, 14, math.pi, 2 * math.pi) + [(cx + 14, 160), (cx - 14, 160)]
+    c.polygon(far, (84, 100, 104))
+    c.glow(cx, 140, 40, (110, 130, 130), 0.25)
+    # water running out along the floor
+    c.polygon([(cx - 14, 160), (cx + 14, 160), (cx + r, 200), (cx - r, 200)], VGrad([(160, (60, 80, 90)), (200, (20, 30, 40))]))
+    for _ in range(90):
+        t = rng.random()
+        y = 160 + 40 * t
+        half = 14 + (r - 14) * t
+        c.ellipse(cx + rng.uniform(-half, half), y, 1 + 5 * t, 0.5 + 0.6 * t, FOAM, alpha=rng.uniform(0.15, 0.45))
+    # the iron gate
+    for x in range(cx - r + 8, cx + r - 4, 12):
+        top = spring - math.sqrt(max(0, r * r - (x - cx) ** 2))
+        c.line(x, top, x, 196, 3, IRON)
+        c.line(x - 1, top + 2, x - 1, 196, 0.6, (110, 110, 124), alpha=0.6)
+        c.polygon([(x - 2.5, 120), (x + 2.5, 120), (x, 113)], IRON)
+    for y in (122, 176):
+        c.rect(cx - r, y, cx + r, y + 4, IRON)
+        c.line(cx - r, y + 0.6, cx + r, y + 0.6, 0.6, (110, 110, 124), alpha=0.6)
+    c.stroke(ellipse_points(cx, spring, r - 2, r - 2, math.pi, 2 * math.pi), 3, IRON)
+    # chain and padlock where the two leaves meet
+    for k in range(5):
+        c.stroke(ellipse_points(cx - 6 + k * 3, 134, 1.8, 1.2), 0.8, (90, 90, 100))
+    c.ring(cx, 140, 4, 2.4, (120, 120, 130))
+    c.rect(cx - 5, 141, cx + 5, 151, VGrad([(141, BRASS_LIGHT), (151, BRASS_DARK)]))
+    c.circle(cx, 145, 1.2, INK)
+    # damp and moss streaks, the light of a lantern from the left
+    for _ in range(40):
+        x = rng.uniform(0, 300)
+        y = rng.uniform(0, 80)
+        c.line(x, y, x + rng.uniform(-1, 1), y + rng.uniform(10, 40), rng.uniform(1, 3), (40, 70, 40), alpha=0.25)
+    c.glow(10, 150, 160, LAMP, 0.2)
+    return c
+
+
+def draw_map():
+    rng = random.Random(1712)
+    c = Canvas(300, 200)
+    ink = (82, 52, 30)
+    c.rect(0, 0, 300, 200, VGrad([(0, (60, 40, 28)), (200, (36, 24, 18))]))
+    edge = []
+    for k in range(40):
+        edge.append((8 + 284 * k / 40, 8 + rng.uniform(-1.5, 1.5)))
+    for k in range(30):
+        edge.append((292 + rng.uniform(-1.5, 1.5), 8 + 184 * k / 30))
+    for k in range(40):
+        edge.append((292 - 284 * k / 40, 192 + rng.uniform(-1.5, 1.5)))
+    for k in range(30):
+        edge.append((8 + rng.uniform(-1.5, 1.5), 192 - 184 * k / 30))
+    c.polygon(move(edge, 3, 4), (16, 10, 8), alpha=0.6)
+    c.polygon(edge, radial(150, 100, 190, (238, 222, 178), (176, 140, 88)))
+    for _ in range(10):  # stains
+        c.ellipse(rng.uniform(20, 280), rng.uniform(20, 180), rng.uniform(6, 20), rng.uniform(4, 14),
+                  (150, 110, 60), alpha=0.08)
+    # the river winding from the top left down to the bottom right, widening round the island
+    river = bezier((8, 40), (60, 40), (70, 90), (120, 92), 20) + bezier((120, 92), (170, 94), (190, 60), (230, 80), 20)[1:] + \
+        bezier((230, 80), (270, 100), (250, 160), (292, 176), 20)[1:]
+    c.stroke(river, 15, ink)
+    c.ellipse(254, 128, 26, 18, ink)
+    c.stroke(river, 12.5, (128, 158, 170))
+    c.ellipse(254, 128, 24.5, 16.5, (128, 158, 170))
+    for k in range(0, len(river) - 2, 3):  # wash lines along the water
+        (x0, y0), (x1, y1) = river[k], river[k + 2]
+        c.line(x0, y0 + 2, x1, y1 + 2, 0.5, (80, 110, 130), alpha=0.6)
+    # the island with its chapel
+    c.ellipse(256, 128, 12, 8, (220, 200, 150))
+    c.stroke(ellipse_points(256, 128, 12, 8), 0.8, ink)
+    c.polygon([(251, 130), (251, 124), (256, 119), (261, 124), (261, 130)], ink)
+    c.line(256, 114, 256, 120, 0.8, ink)
+    c.line(254, 116, 258, 116, 0.8, ink)
+    # the weir across the river, the lantern beside it, the lock-house
+    c.line(112, 82, 116, 102, 3, (60, 40, 24))
+    for k in range(5):
+        c.line(113 + k * 0.8, 84 + k * 4, 118 + k * 0.8, 84 + k * 4, 0.6, ink)
+    c.glow(106, 108, 10, (250, 190, 60), 0.8)
+    c.circle(106, 108, 1.8, (200, 120, 30))
+    house(c, 88, 100, 120, 112, 105, ink, ink, 1.5)
+    c.text(70, 124, 'LOCK', 1.0, ink)
+    c.text(118, 106, 'WEIR', 1.0, ink)
+    # the mill and its wheel upstream
+    house(c, 44, 56, 34, 24, 16, ink, ink, 1.5)
+    c.stroke(ellipse_points(60, 36, 4, 4), 0.8, ink)
+    for k in range(4):
+        a = k * math.pi / 4
+        c.line(60 - 4 * math.cos(a), 36 - 4 * math.sin(a), 60 + 4 * math.cos(a), 36 + 4 * math.sin(a), 0.5, ink)
+    c.text(36, 8 + 6, 'MILL', 1.0, ink)
+    # the marsh
+    for _ in range(26):
+        x, y = rng.uniform(140, 200), rng.uniform(108, 140)
+        c.stroke([(x - 2, y - 3), (x, y), (x + 2, y - 3)], 0.6, (70, 90, 50))
+        c.line(x, y, x, y - 4, 0.6, (70, 90, 50))
+    c.text(150, 144, 'MARSH', 1.0, ink)
+    # the village
+    for x, y in ((190, 36), (202, 32), (214, 38), (200, 46), (186, 48)):
+        house(c, x, x + 8, y + 6, y, y - 5, (150, 60, 40), ink, 1)
+    c.text(180, 56, 'VILLAGE', 1.0, ink)
+    # the trail in red dashes
+    trail = bezier((100, 116), (80, 70), (60, 60), (62, 42), 20) + bezier((62, 42), (120, 40), (150, 120), (170, 124), 20)[1:] + \
+        bezier((170, 124), (200, 120), (180, 60), (198, 50), 20)[1:] + bezier((198, 50), (230, 60), (232, 116), (244, 126), 20)[1:]
+    for k in range(0, len(trail) - 1, 2):
+        (x0, y0), (x1, y1) = trail[k], trail[k + 1]
+        c.line(x0, y0, x1, y1, 1.2, (170, 40, 30))
+    c.text(236, 106, 'X', 1.0, (170, 40, 30))
+    # compass rose and title
+    rx, ry = 40, 160
+    c.polygon([(rx, ry - 16), (rx + 3, ry - 3), (rx + 16, ry), (rx + 3, ry + 3), (rx, ry + 16), (rx - 3, ry + 3),
+               (rx - 16, ry), (rx - 3, ry - 3)], ink)
+    c.polygon([(rx, ry - 16), (rx + 3, ry - 3), (rx, ry)], (220, 200, 150))
+    c.polygon([(rx + 16, ry), (rx + 3, ry + 3), (rx, ry)], (220, 200, 150))
+    c.stroke(ellipse_points(rx, ry, 9, 9), 0.6, ink)
+    c.text(rx - 2.5, ry - 26, 'N', 1.0, ink)
+    c.text(200, 172, 'FENNICK WEIR', 1.0, ink)
+    c.line(198, 182, 274, 182, 0.6, ink)
+    return c
+
+
+def draw_lantern_lit():
+    rng = random.Random(1713)
+    c = Canvas(300, 200)
+    night_sky(c, 150, rng, stars=70, low=(170, 110, 130))
+    c.glow(150, 150, 200, (230, 150, 120), 0.25, ry=40)  # the first light low in the east
+    hills(c, 150, [(0, 138), (90, 146), (180, 140), (300, 136)], (30, 28, 56))
+    water(c, 150, rng, top=(96, 80, 120), ripples=60)
+    c.rect(0, 150, 300, 156, STONE)  # the weir crest far below
+    c.glow(150, 76, 150, LAMP, 0.35)
+    for k in range(16):  # rays
+        a = 2 * math.pi * k / 16 + 0.1
+        c.polygon([(150, 78), (150 + 120 * math.cos(a - 0.05), 78 + 120 * math.sin(a - 0.05)),
+                   (150 + 120 * math.cos(a + 0.05), 78 + 120 * math.sin(a + 0.05))], LAMP_CORE, alpha=0.07)
+    reflection(c, 150, 158, 198, LAMP, rng, 12, 0.9)
+    c.rect(96, 20, 300, 25, IRON)  # the arm from a post out of the picture
+    c.line(150, 25, 150, 34, 2, IRON)
+    lantern(c, 150, 40, 15)
+    for k in range(10):  # a few moths in the light
+        x, y = 150 + rng.uniform(-60, 60), 78 + rng.uniform(-50, 50)
+        if abs(x - 150) > 20:
+            c.ellipse(x, y, 1.6, 0.8, (255, 240, 210), alpha=0.8)
+    return c
+
+
+def draw_barge():
+    rng = random.Random(1714)
+    c = Canvas(300, 200)
+    sky = VGrad([(0, (44, 52, 112)), (50, (128, 96, 150)), (90, (236, 150, 130)), (112, (255, 206, 140))])
+    c.rect(0, 0, 300, 113, sky)
+    c.glow(224, 112, 80, (255, 210, 140), 0.6)
+    c.circle(224, 112, 14, (255, 238, 190))
+    for x, y, w in ((60, 40, 50), (150, 30, 60), (250, 56, 40), (100, 70, 36)):  # lit clouds
+        c.ellipse(x, y, w, 3.2, (250, 180, 170), alpha=0.5)
+        c.ellipse(x + 6, y - 2, w * 0.6, 2.4, (255, 210, 190), alpha=0.5)
+    hills(c, 112, [(0, 100), (50, 106), (120, 98), (190, 108), (300, 104)], (92, 64, 104))
+    treeline(c, 112, (4, 10), (70, 50, 86), rng, 24)
+    c.rect(0, 112, 300, 200, VGrad([(112, (240, 176, 140)), (140, (150, 104, 140)), (200, (40, 44, 96))]))
+    reflection(c, 224, 114, 196, (255, 226, 160), rng, 12, 0.9)
+    for _ in range(90):
+        c.ellipse(rng.uniform(0, 300), rng.uniform(114, 200), rng.uniform(3, 12), 0.6, (250, 210, 190), alpha=0.25)
+    # the weir far off on the right with its lantern still burning
+    c.rect(250, 110, 300, 114, (110, 80, 100))
+    c.line(270, 96, 270, 112, 1.2, (40, 30, 40))
+    c.glow(272, 98, 8, LAMP, 0.7)
+    c.circle(272, 98, 1.2, LAMP_CORE)
+    # the barge, low and long, coming towards the lock
+    hull = [(30, 140), (226, 140), (246, 134), (252, 132), (244, 150), (230, 158), (40, 158), (32, 150)]
+    c.ellipse(140, 160, 116, 6, (30, 24, 50), alpha=0.5)
+    c.polygon(hull, VGrad([(132, (60, 36, 40)), (158, (24, 16, 24))]))
+    c.polygon(ribbon([(30, 142), (226, 142), (248, 135)], [3] * 3), (180, 50, 40))
+    c.polygon(ribbon([(30, 146), (226, 146), (246, 139)], [1.6] * 3), (230, 190, 90))
+    tarp = [(104, 141)] + [(x, 133 - 3 * abs(math.sin((x - 104) * math.pi / 38))) for x in range(104, 229, 2)] + [(228, 141)]
+    c.polygon(tarp, VGrad([(128, (84, 96, 80)), (141, (34, 40, 36))]))  # tarpaulin over the cargo
+    for x in range(123, 228, 38):
+        c.line(x, 131, x, 141, 0.8, (30, 34, 30))
+    c.line(104, 131.5, 228, 131.5, 0.6, (255, 200, 160), alpha=0.4)
+    c.rect(40, 118, 96, 140, VGrad([(118, (110, 60, 50)), (140, (60, 30, 30))]))  # cabin
+    c.rect(36, 114, 100, 119, (40, 30, 30))
+    for x in (48, 72):
+        c.rect(x, 124, x + 12, 132, (255, 200, 120))
+    c.rect(84, 100, 89, 114, IRON)
+    smoke(c, 86, 98, 10, -5, -5, (210, 180, 190))
+    c.line(30, 130, 16, 124, 2, (40, 30, 30))  # tiller
+    c.line(36, 114, 240, 134, 0.6, (255, 200, 160), alpha=0.3)
+    c.line(40, 118, 96, 118, 0.8, (255, 200, 160), alpha=0.6)  # dawn on the cabin roof
+    for k in range(8):  # the bow wave
+        c.stroke([(252, 150 + k), (270 + k * 3, 156 + k * 2)], 0.8, FOAM, alpha=0.5 - k * 0.05)
+    return c
+
+
+def draw_storm():
+    rng = random.Random(1715)
+    c = Canvas(300, 200)
+    c.rect(0, 0, 300, 120, VGrad([(0, (16, 16, 28)), (120, (54, 52, 76))]))
+    bolt = [(186, 0), (192, 24), (180, 40), (198, 64), (186, 82), (204, 110)]
+    c.glow(194, 56, 110, (180, 190, 240), 0.35)
+    for _ in range(60):  # rolling clouds, lit from below where the lightning is
+        x, y = rng.uniform(-20, 320), rng.uniform(-10, 60)
+        near = max(0.0, 1 - abs(x - 192) / 120)
+        col = mix((36, 36, 54), (140, 140, 170), near * rng.uniform(0.2, 0.8))
+        c.ellipse(x, y, rng.uniform(20, 46), rng.uniform(10, 20), col, alpha=0.7)
+    c.stroke(bolt, 4, (170, 180, 255), alpha=0.5)
+    c.stroke(bolt, 1.6, (250, 250, 255))
+    c.stroke([(180, 40), (166, 56), (170, 70)], 1.0, (230, 230, 255))
+    c.stroke([(198, 64), (214, 76)], 0.8, (230, 230, 255))
+    hills(c, 120, [(0, 108), (80, 114), (160, 110), (300, 112)], (22, 22, 36))
+    water(c, 118, rng, 128, top=(70, 72, 100), bottom=(44, 48, 76), ripples=40)
+    water(c, 128, rng, top=(40, 44, 70), bottom=(12, 14, 26), ripples=160, ripple=(170, 176, 210))
+    weir(c, 0, 128, 300, 128, 14, rng, foam_amount=1.8)
+    for _ in range(200):  # whitecaps
+        c.ellipse(rng.uniform(0, 300), rng.uniform(142, 200), rng.uniform(2, 7), 0.9, FOAM, alpha=rng.uniform(0.1, 0.4))
+    # a barge aground on the crest, tilted
+    c.polygon(rotate([(212, 120), (290, 120), (296, 112), (286, 132), (218, 132)], 250, 126, -12), (14, 12, 20))
+    c.polygon(rotate([(222, 110), (250, 110), (250, 120), (222, 120)], 250, 126, -12), (20, 16, 26))
+    # the lantern post on the bank, dark
+    c.polygon([(0, 126), (60, 122), (70, 200), (0, 200)], VGrad([(122, (30, 28, 40)), (200, INK)]))
+    lx, ly = lantern_post(c, 30, 56, 126, 4, 26)
+    lantern(c, lx, ly, 4.5, lit=False)
+    for _ in range(260):  # rain
+        x, y = rng.uniform(-20, 300), rng.uniform(0, 200)
+        c.line(x, y, x - 5, y + 14, 0.5, (180, 190, 220), alpha=rng.uniform(0.15, 0.35))
+    return c
+
+
+def draw_letter():
+    rng = random.Random(1716)
+    c = Canvas(260, 180)
+    c.rect(0, 0, 260, 180, VGrad([(0, (74, 48, 32)), (180, (40, 26, 20))]))
+    for _ in range(70):  # wood grain
+        y = rng.uniform(0, 180)
+        c.stroke(bezier((0, y), (80, y + rng.uniform(-4, 4)), (180, y + rng.uniform(-4, 4)), (260, y), 12),
+                 rng.uniform(0.4, 1.2), (30, 18, 12), alpha=rng.uniform(0.2, 0.5))
+    c.glow(40, 20, 200, (255, 190, 110), 0.3)  # candlelight from the top left
+    cx, cy, tilt = 130, 92, -7
+    paper = [(46, 40), (214, 40), (214, 144), (46, 144)]
+    c.polygon(rotate(move(paper, 5, 6), cx, cy, tilt), (10, 6, 4), alpha=0.55)
+    c.polygon(rotate(paper, cx, cy, tilt), VGrad([(30, (246, 236, 208)), (150, (210, 192, 156))]))
+    # the folds: two side flaps and the top flap coming down to the seal
+    c.polygon(rotate([(46, 144), (130, 100), (214, 144)], cx, cy, tilt), (226, 212, 178))
+    c.stroke(rotate([(46, 144), (130, 100), (214, 144)], cx, cy, tilt), 0.8, (150, 130, 100))
+    c.polygon(rotate(move([(46, 40), (130, 104), (214, 40)], 1.5, 2), cx, cy, tilt), (40, 30, 20), alpha=0.25)
+    c.polygon(rotate([(46, 40), (130, 102), (214, 40)], cx, cy, tilt), VGrad([(30, (252, 244, 222)), (110, (230, 216, 184))]))
+    c.stroke(rotate([(46, 40), (130, 102), (214, 40)], cx, cy, tilt), 0.8, (160, 140, 108))
+    for k in range(3):  # a line of the address showing through
+        c.stroke(rotate([(70 + 20 * k, 126 - k * 0.5), (84 + 20 * k, 124), (96 + 20 * k, 127)], cx, cy, tilt), 0.6,
+                 (120, 100, 90), alpha=0.35)
+    # the wax seal, irregular at its edge, with a ring and an F pressed in
+    sx, sy = rotate([(130, 100)], cx, cy, tilt)[0]
+    blob = [(sx + (15 + rng.uniform(-1.6, 1.6)) * math.cos(a), sy + (15 + rng.uniform(-1.6, 1.6)) * math.sin(a))
+            for a in [k * 2 * math.pi / 28 for k in range(28)]]
+    c.polygon(move(blob, 2, 3), (20, 6, 6), alpha=0.5)
+    c.polygon(blob, radial(sx - 5, sy - 5, 22, (220, 60, 60), (110, 14, 22)))
+    c.stroke(ellipse_points(sx, sy, 10, 10), 1.2, (120, 20, 26))
+    c.stroke(ellipse_points(sx, sy, 10, 10, 3.6, 5.0), 0.8, (255, 150, 140), alpha=0.6)
+    c.text(sx - 3.3, sy - 4.6, 'F', 1.3, (120, 20, 26))
+    c.glow(sx - 6, sy - 6, 4, (255, 230, 220), 0.8)
+    return c
+
+
+def draw_oilcan():
+    rng = random.Random(1717)
+    c = Canvas(240, 200)
+    c.rect(0, 0, 240, 156, VGrad([(0, (36, 34, 52)), (156, (60, 50, 60))]))
+    for x in range(0, 240, 24):  # wall boards
+        c.line(x, 0, x, 156, 1, (24, 22, 36))
+    c.rect(0, 156, 240, 200, VGrad([(156, (118, 80, 50)), (164, (80, 52, 34)), (200, (44, 28, 20))]))
+    c.line(0, 156, 240, 156, 1.2, (160, 120, 80))
+    c.glow(30, 60, 200, LAMP, 0.22)
+    cx, top, bottom, rx, ry = 112, 86, 168, 38, 9
+    c.ellipse(cx + 10, bottom + 2, rx + 14, ry, (16, 10, 8), alpha=0.6)
+    tin = hgrad([(cx - rx, (90, 20, 20)), (cx - rx * 0.45, (220, 70, 56)), (cx - rx * 0.2, (250, 170, 150)),
+                 (cx + rx * 0.1, (180, 40, 36)), (cx + rx, (60, 12, 14))])
+    steel = hgrad([(cx - rx, (70, 70, 80)), (cx - rx * 0.3, (210, 210, 220)), (cx + rx, (50, 50, 60))])
+    body = ellipse_points(cx, top, rx, ry, math.pi, 0) + ellipse_points(cx, bottom, rx, ry, 0, math.pi)
+    c.polygon(body, tin)
+    # the cream label with a flame on it
+    band = ellipse_points(cx, 112, rx, ry, math.pi, 0) + ellipse_points(cx, 140, rx, ry, 0, math.pi)
+    c.polygon(band, hgrad([(cx - rx, (150, 130, 100)), (cx - rx * 0.3, (250, 238, 210)), (cx + rx, (120, 100, 80))]))
+    flame = bezier((cx, 120), (cx + 8, 130), (cx + 7, 138), (cx, 138), 10) + bezier((cx, 138), (cx - 7, 138), (cx - 8, 130), (cx, 120), 10)
+    c.polygon(move(flame, 0, 4), (220, 110, 30))
+    c.polygon([(x, 126 + (y - 120) * 0.5 + 7) for x, y in flame], (250, 210, 80))
+    for y in (top + 6, bottom - 4):
+        c.stroke(ellipse_points(cx, y, rx, ry, 0, math.pi), 1.4, (60, 14, 14), alpha=0.6)
+    # the top: shoulder, cap, handle and spout
+    c.ellipse(cx, top, rx, ry, steel)
+    c.polygon(ellipse_points(cx, top, rx, ry, math.pi, 2 * math.pi) + [(cx + 12, top - 16), (cx - 12, top - 16)], steel)
+    c.ellipse(cx, top - 16, 12, 3, (180, 180, 190))
+    c.rect(cx - 8, top - 26, cx + 8, top - 16, hgrad([(cx - 8, (80, 80, 90)), (cx - 3, (230, 230, 240)), (cx + 8, (60, 60, 70))]))
+    c.ellipse(cx, top - 26, 8, 2, (200, 200, 210))
+    c.stroke(ellipse_points(cx - 8, top - 6, 22, 30, math.pi * 1.05, math.pi * 1.95), 3.6, (50, 50, 60))
+    c.stroke(ellipse_points(cx - 8, top - 6, 22, 30, math.pi * 1.1, math.pi * 1.5), 1, (200, 200, 210), alpha=0.6)
+    spout = bezier((cx + rx - 8, top - 2), (cx + rx + 10, top - 12), (cx + rx + 30, top - 30), (cx + rx + 52, top - 50), 16)
+    c.polygon(ribbon(spout, [10 - 5 * k / 16 for k in range(17)]), VGrad([(top - 50, (120, 120, 134)), (top, (190, 190, 204))]))
+    c.stroke(spout[:-1], 1.0, (60, 60, 70), alpha=0.5)
+    c.stroke(spout[3:], 0.8, (240, 240, 250), alpha=0.6)
+    tip = spout[-1]
+    c.ellipse(tip[0] + 1, tip[1] + 8, 1.8, 2.6, (240, 170, 60))  # a drop of oil
+    c.glow(tip[0] + 0.5, tip[1] + 7, 3, (255, 240, 200), 0.7)
+    c.glow(cx - 14, top + 20, 18, (255, 230, 210), 0.25)
+    return c
+
+
+PICTURES = {
+    'logo': draw_logo, 'cover': draw_cover, 'weir': draw_weir, 'key': draw_key,
+    'lockhouse': draw_lockhouse, 'mill': draw_mill, 'owl': draw_owl, 'marsh': draw_marsh,
+    'inn': draw_inn, 'boat': draw_boat, 'chapel': draw_chapel, 'tunnel': draw_tunnel,
+    'map': draw_map, 'lantern-lit': draw_lantern_lit, 'barge': draw_barge, 'storm': draw_storm,
+    'letter': draw_letter, 'oilcan': draw_oilcan,
+}
+# Pictures that look better with their corners darkened.
+VIGNETTE = {'cover': 0.5, 'weir': 0.4, 'lockhouse': 0.4, 'mill': 0.4, 'owl': 0.4, 'marsh': 0.4,
+            'inn': 0.3, 'boat': 0.4, 'chapel': 0.4, 'tunnel': 0.5, 'lantern-lit': 0.4, 'barge': 0.3,
+            'storm': 0.5, 'letter': 0.5, 'oilcan': 0.5, 'key': 0.3}
+
+
+def main(args):
+    preview = None
+    if args[:1] == ['--preview']:
+        preview, args = Path(args[1]), args[2:]
+    for name in args or PICTURES:
+        picture = PICTURES[name]()
+        picture.save(BOOK / 'pictures' / f'{name}.bmp', VIGNETTE.get(name, 0.0),
+                     preview / f'{name}.png' if preview else None)
+        print(f'pictures/{name}.bmp  {picture.width} x {picture.height}')
+
+
+if __name__ == '__main__':
+    main(sys.argv[1:])
