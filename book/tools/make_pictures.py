@@ -150,8 +150,10 @@ def lantern(c, x, y, s, lit=True, glow=True):
     else:
         c.rect(x - s, y + 0.8 * s, x + s, y + 3.2 * s, VGrad([(y + s, (64, 74, 100)), (y + 3 * s, (30, 36, 54))]))
         c.line(x - 0.6 * s, y + 1.2 * s, x - 0.6 * s, y + 2.6 * s, 0.25 * s, (150, 160, 190), alpha=0.6)
-    for bx in (x - s, x, x + s):
+    for bx in (x - s, x + s):
         c.line(bx, y + 0.8 * s, bx, y + 3.2 * s, 0.22 * s, IRON)
+    for bx in (x - 0.55 * s, x + 0.55 * s):  # the thin wires guarding the glass
+        c.line(bx, y + 0.8 * s, bx, y + 3.2 * s, 0.07 * s, IRON, alpha=0.7)
     c.polygon([(x - 1.2 * s, y + 3.1 * s), (x + 1.2 * s, y + 3.1 * s), (x + 0.6 * s, y + 3.8 * s),
                (x - 0.6 * s, y + 3.8 * s)], IRON)
 
