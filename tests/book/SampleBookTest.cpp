@@ -74,13 +74,16 @@ TEST(SampleBook, EveryParagraphAssemblesToItsSourceText) {
 TEST(SampleBook, HasTheFixedRoleParagraphsAndClosesEveryTextWithG) {
     const Book& book = compiledInBook();
     EXPECT_EQ(book.paragraphs[0].block, -1);
+    // Paragraph 5 has no text, so that the reader builds its own Information page.
+    EXPECT_EQ(book.paragraphs[kInformationPage - 1].block, -1);
     StoryDatabase story(book);
     HeadlessPlatform platform;
     MessageBoxSink messages(platform);
     ParagraphText text(story, messages);
     for (int pageIndex = kStoryStartPage; pageIndex <= kLastPageIndex; ++pageIndex) {
         if (story.paragraphEntry(pageIndex).block == -1) {
-            EXPECT_GT(pageIndex, kHintsPage) << "fixed-role page " << pageIndex << " is missing";
+            EXPECT_TRUE(pageIndex == kInformationPage || pageIndex > kHintsPage)
+                << "fixed-role page " << pageIndex << " is missing";
             continue;
         }
         text.assembleParagraph(pageIndex);
