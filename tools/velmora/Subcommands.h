@@ -23,5 +23,6 @@ void addDumpCommand(CLI::App& app);
 // `velmora play SRC --script FILE [--dir DIR] [--seed S]`: runs the whole reader over a book's
 // source on the headless backend, driven by a script; prints a JSON line for every `dump`.
 void addPlayCommand(CLI::App& app);
+void addGraphCommand(CLI::App& app);  // `velmora graph SRC`: the story map (GraphCommand.cpp)
 
 }  // namespace velmora

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     velmora::addCheckCommand(app);
     velmora::addDumpCommand(app);
     velmora::addPlayCommand(app);
+    velmora::addGraphCommand(app);
     if (reportUnknownSubcommand(app, argc, argv)) {
         return velmora::kExitBadCommand;
     }

@@ -1,0 +1,267 @@
+// `velmora graph` run as a process on the fixture book (tests/graph/books/map): the DOT's
+// nodes, edges, marks and legend, the SVG that Graphviz draws, the one-file HTML page, and
+// what goes wrong without a working `dot`.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+
+namespace velmora {
+namespace {
+
+using test::readFile;
+using test::TempFolder;
+
+const std::string kMapBook = std::string(VELMORA_SOURCE_DIR) + "/tests/graph/books/map";
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with `arguments`; `environment` (such as "PATH=/x") stands before it.
+ToolRun runTool(const TempFolder& folder, const std::string& arguments,
+                const std::string& environment = "") {
+    const auto out = folder.path() / "stdout.txt";
+    const auto err = folder.path() / "stderr.txt";
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(VELMORA_TOOL) + " " + arguments + " > " + out.string() +
+                                " 2> " + err.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+}
+
+bool dotInstalled() {
+    return std::system("command -v dot > /dev/null 2>&1") == 0;
+}
+
+struct DotNode {
+    std::string classes;
+    std::string label;
+};
+
+using Edge = std::tuple<int, int, std::string>;
+
+// The paragraph nodes of a DOT text, by number.
+std::map<int, DotNode> nodesOf(const std::string& dot) {
+    const std::regex node(
+        R"re(^  p([0-9]+) \[id="p[0-9]+", class="([^"]*)", label="((?:[^"\\]|\\.)*)")re");
+    std::map<int, DotNode> nodes;
+    std::istringstream lines(dot);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, node)) {
+            nodes[std::stoi(match[1])] = {match[2], match[3]};
+        }
+    }
+    return nodes;
+}
+
+// The edges between paragraphs of a DOT text, with their kinds.
+std::multiset<Edge> edgesOf(const std::string& dot) {
+    const std::regex edge(R"re(^  p([0-9]+) -> p([0-9]+) \[class="([a-z-]+)")re");
+    std::multiset<Edge> edges;
+    std::istringstream lines(dot);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, edge)) {
+            edges.emplace(std::stoi(match[1]), std::stoi(match[2]), match[3]);
+        }
+    }
+    return edges;
+}
+
+TEST(GraphCommand, DotIsTheDefaultWithANodePerParagraphOnTheMap) {
+    TempFolder folder;
+    const ToolRun run = runTool(folder, "graph " + kMapBook);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("digraph story {", 0), 0u);
+    const std::map<int, DotNode> nodes = nodesOf(run.out);
+    std::set<int> numbers;
+    for (const auto& [number, node] : nodes) {
+        numbers.insert(number);
+    }
+    // Pages with text, the fixed roles the reader opens (5 and 6 are its own pages), and the
+    // target without text; not 0 or 7, which nothing shows.
+    EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20, 30, 40, 41}));
+
+    const std::map<int, DotNode> expected = {
+        {1, {"paragraph fixed", R"(1\nThe gate\n[start])"}},
+        {2, {"paragraph fixed", R"(2\nStart again\n[RESTART screen])"}},
+        {5, {"paragraph fixed built-in", R"(5\n[Information Screen, built in])"}},
+        // The title the engine shows in a new reader's state, from the block that is shown.
+        {10, {"paragraph", R"(10\nThe dark hall)"}},
+        {12, {"paragraph ending", R"(12\nThe top\n[ending])"}},
+        {14, {"paragraph missing", R"(14\n[no text])"}},
+        {40, {"paragraph unreachable", R"(40\nLost room\n[unreachable])"}},
+        {41, {"paragraph ending unreachable", R"(41\nHidden\n[ending, unreachable])"}},
+    };
+    for (const auto& [number, node] : expected) {
+        ASSERT_TRUE(nodes.contains(number)) << number;
+        EXPECT_EQ(nodes.at(number).classes, node.classes) << "paragraph " << number;
+        EXPECT_EQ(nodes.at(number).label, node.label) << "paragraph " << number;
+    }
+}
+
+TEST(GraphCommand, DotHasAnEdgePerLinkWithItsKindAndALegendOfEveryKind) {
+    TempFolder folder;
+    const ToolRun run = runTool(folder, "graph " + kMapBook + " --format dot");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::multiset<Edge> expected = {
+        {1, 10, "go-to"},      {1, 20, "side-in"},  {1, 11, "next"},        {1, 3, "prev"},
+        {2, 1, "restart"},     {2, 41, "restart"},  {2, 12, "restart"},     {2, 11, "restart"},
+        {5, 30, "detail"},     {10, 12, "chance"},  {10, 13, "chance"},     {10, 11, "setter"},
+        {10, 12, "answer"},    {10, 13, "answer"},  {10, 12, "percentage"}, {10, 13, "percentage"},
+        {10, 1, "percentage"}, {11, 12, "setter"},  {11, 13, "setter"},     {11, 14, "go-to"},
+        {13, 1, "setter"},     {20, 1, "side-out"}, {40, 1, "go-to"},
+    };
+    EXPECT_EQ(edgesOf(run.out), expected);
+    EXPECT_NE(run.out.find("subgraph cluster_legend"), std::string::npos);
+    for (const char* kind : {"go-to", "side-in", "side-out", "setter", "chance", "percentage",
+                             "answer", "restart", "next", "prev", "detail"}) {
+        EXPECT_NE(run.out.find(std::string("class=\"legend ") + kind + "\""), std::string::npos)
+            << kind;
+    }
+}
+
+TEST(GraphCommand, TextIsQuotedForDotAndTheBookEightBitTextBecomesUtf8) {
+    TempFolder folder;
+    folder.write("src/book.txt",
+                 "[book]\ntitle: Say \"hi\" \\ bye\n"
+                 "[paragraph 1]\n<H>Caf\xE9 \"Noir\"<J> <P> Here. <M \"On\" 2> <G>\n"
+                 "[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n[paragraph 4]\nz <G>\n");
+    const ToolRun run = runTool(folder, "graph " + (folder.path() / "src").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"(label="Say \"hi\" \\ bye")"), std::string::npos) << run.out;
+    EXPECT_EQ(nodesOf(run.out).at(1).label, "1\\nCaf\xC3\xA9 \\\"Noir\\\"\\n[start]");
+}
+
+TEST(GraphCommand, SvgIsDrawnByGraphvizWithTheNodesAndEdgeKinds) {
+    if (!dotInstalled()) {
+        GTEST_SKIP() << "Graphviz's dot is not on the PATH";
+    }
+    TempFolder folder;
+    const auto out = folder.path() / "map.svg";
+    const ToolRun run =
+        runTool(folder, "graph " + kMapBook + " --format svg --out " + out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::string svg = readFile(out);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_NE(svg.find("<g id=\"p10\" class=\"node paragraph\">"), std::string::npos);
+    EXPECT_NE(svg.find(">The dark hall</text>"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"edge chance\""), std::string::npos);
+}
+
+TEST(GraphCommand, HtmlIsOneFileWithTheSvgTheSearchAndThePageTexts) {
+    if (!dotInstalled()) {
+        GTEST_SKIP() << "Graphviz's dot is not on the PATH";
+    }
+    TempFolder folder;
+    const auto out = folder.path() / "map.html";
+    const ToolRun run =
+        runTool(folder, "graph " + kMapBook + " --format html --out " + out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string html = readFile(out);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_EQ(html.find("<?xml"), std::string::npos);
+    EXPECT_NE(html.find("<g id=\"p41\" class=\"node paragraph ending unreachable\">"),
+              std::string::npos);
+    EXPECT_NE(html.find("<input id=\"search\""), std::string::npos);
+    // The prose as the page shows it: the break the engine made, no markup, no button labels.
+    EXPECT_NE(html.find(R"("text":"A dark hall. \nStairs go up. ")"), std::string::npos);
+    EXPECT_NE(html.find(R"("title":"The dark hall")"), std::string::npos);
+    EXPECT_EQ(html.find("Take the lamp"), std::string::npos);
+    EXPECT_EQ(html.find("The lit hall"), std::string::npos);
+    // Nothing is loaded from elsewhere.
+    for (const char* outside : {"src=", "href=", "<link", "@import", "url("}) {
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+}
+
+TEST(GraphCommand, TextInTheHtmlCannotEndItsScript) {
+    if (!dotInstalled()) {
+        GTEST_SKIP() << "Graphviz's dot is not on the PATH";
+    }
+    TempFolder folder;
+    folder.write("src/book.txt",
+                 "[book]\ntitle: </script><b>x\n"
+                 "[paragraph 1]\nOne. <G>\n[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n"
+                 "[paragraph 4]\nz <G>\n");
+    const ToolRun run =
+        runTool(folder, "graph " + (folder.path() / "src").string() + " --format html");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::size_t scriptEnds = 0;
+    for (std::size_t at = run.out.find("</script>"); at != std::string::npos;
+         at = run.out.find("</script>", at + 1)) {
+        ++scriptEnds;
+    }
+    EXPECT_EQ(scriptEnds, 2u);  // the page data and the script
+    EXPECT_EQ(run.out.find("<b>x"), std::string::npos);
+}
+
+struct DotFailureCase {
+    const char* name;
+    const char* format;
+    std::string fakeDot;  // the script put on the PATH as `dot`; none when empty
+    const char* said;     // what the error says
+};
+
+TEST(GraphCommand, WithoutAWorkingDotSvgAndHtmlFailWithAClearError) {
+    const std::vector<DotFailureCase> cases = {
+        {"missing", "svg", "", "Graphviz's dot is not on the PATH"},
+        {"missing", "html", "", "Graphviz's dot is not on the PATH"},
+        {"failing", "svg", "#!/bin/sh\necho 'Error: syntax error in line 3' >&2\nexit 3\n",
+         "dot failed with exit code 3: Error: syntax error in line 3"},
+        {"silent", "svg", "#!/bin/sh\nexit 0\n", "dot gave no SVG"},
+    };
+    for (const DotFailureCase& c : cases) {
+        TempFolder folder;
+        std::filesystem::create_directories(folder.path() / "bin");
+        if (!c.fakeDot.empty()) {
+            folder.write("bin/dot", c.fakeDot);
+            std::filesystem::permissions(folder.path() / "bin/dot",
+                                         std::filesystem::perms::owner_all);
+        }
+        const auto out = folder.path() / "map.out";
+        const ToolRun run = runTool(
+            folder, "graph " + kMapBook + " --format " + c.format + " --out " + out.string(),
+            "PATH=" + (folder.path() / "bin").string());
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_NE(run.err.find(std::string("velmora graph: ") + c.said), std::string::npos)
+            << c.name << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+}
+
+TEST(GraphCommand, ABadSourceOrCommandLineIsReported) {
+    TempFolder folder;
+    folder.write("src/book.txt", "[paragraph 1]\nOne. <G>\n[chapter 2]\n");
+    const ToolRun broken = runTool(folder, "graph " + (folder.path() / "src").string());
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("book.txt:3: unknown section [chapter 2]"), std::string::npos)
+        << broken.err;
+    EXPECT_EQ(broken.out, "");
+
+    const ToolRun badFormat = runTool(folder, "graph " + kMapBook + " --format png");
+    EXPECT_EQ(badFormat.exitCode, 2);
+    EXPECT_EQ(badFormat.out, "");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,90 @@
+// `velmora graph SRC [--format dot|svg|html] [--out FILE]`: the story map of a book. A node per
+// paragraph (its number, name, title and marks), an edge per link the engine finds, styled by
+// its kind, and a legend; as DOT, as SVG drawn by Graphviz, or as one HTML page with search
+// and the paragraphs' texts. Written to FILE, or to standard output.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tools/compiler/BookCompiler.h"
+#include "tools/velmora/GraphDot.h"
+#include "tools/velmora/GraphHtml.h"
+#include "tools/velmora/GraphModel.h"
+#include "tools/velmora/GraphSvg.h"
+#include "tools/velmora/Subcommands.h"
+
+namespace velmora {
+
+namespace {
+
+enum class GraphFormat { Dot, Svg, Html };
+
+struct GraphOptions {
+    std::filesystem::path source;
+    GraphFormat format = GraphFormat::Dot;
+    std::filesystem::path out;
+};
+
+[[noreturn]] void failWith(const std::string& message, int code) {
+    std::cerr << "velmora graph: " << message << "\n";
+    throw CLI::RuntimeError(code);
+}
+
+std::string graphText(const StoryGraph& graph, GraphFormat format) {
+    const std::string dot = storyGraphDot(graph);
+    if (format == GraphFormat::Dot) {
+        return dot;
+    }
+    try {
+        const std::string svg = renderSvg(dot);
+        return format == GraphFormat::Svg ? svg : storyGraphHtml(graph, svg);
+    } catch (const GraphvizError& error) {
+        failWith(error.what(), kExitProblems);
+    }
+}
+
+void writeOut(const std::filesystem::path& out, const std::string& text) {
+    if (out.empty()) {
+        std::cout << text;
+        return;
+    }
+    std::ofstream file(out, std::ios::binary);
+    file << text;
+    if (!file.flush()) {
+        failWith("cannot write " + out.string(), kExitProblems);
+    }
+}
+
+void runGraph(const GraphOptions& options) {
+    const CompileResult result = compileBookFolder(options.source);
+    if (!result.ok()) {
+        for (const Diagnostic& diagnostic : result.diagnostics) {
+            std::cerr << diagnostic.toString() << "\n";
+        }
+        throw CLI::RuntimeError(kExitProblems);
+    }
+    const StoryGraph graph = buildStoryGraph(*result.book);
+    writeOut(options.out, graphText(graph, options.format));
+}
+
+}  // namespace
+
+void addGraphCommand(CLI::App& app) {
+    auto options = std::make_shared<GraphOptions>();
+    CLI::App* graph = app.add_subcommand(
+        "graph", "Draw the story map of a book's source folder: paragraphs and where they lead");
+    graph->add_option("source", options->source, "Folder holding book.txt")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    const std::map<std::string, GraphFormat> formats = {
+        {"dot", GraphFormat::Dot}, {"svg", GraphFormat::Svg}, {"html", GraphFormat::Html}};
+    graph->add_option("--format", options->format, "dot (the default), svg or html")
+        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+    graph->add_option("--out", options->out, "Write to this file instead of standard output");
+    graph->callback([options] { runGraph(*options); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,207 @@
+#include "tools/velmora/GraphDot.h"
+
+#include <array>
+#include <sstream>
+
+namespace velmora {
+
+namespace {
+
+// How an edge of each kind is drawn, and what the legend says of it.
+struct EdgeStyle {
+    const char* attributes;
+    const char* legend;
+};
+
+constexpr std::array<EdgeStyle, kLinkKindCount> kEdgeStyles = {{
+    {"color=\"#333333\"", "go-to (M)"},
+    {"color=\"#1f62c4\", style=dashed", "side page in (g)"},
+    {"color=\"#1f62c4\", style=dashed, arrowhead=empty", "side page out (m)"},
+    {"color=\"#8a3fb0\"", "setter (N Q R r)"},
+    {"color=\"#d07a00\", style=dotted, penwidth=1.6", "chance (L)"},
+    {"color=\"#9b5b1d\", style=dotted, penwidth=1.6, arrowhead=diamond", "percentage (d)"},
+    {"color=\"#1e8a3c\", penwidth=1.8", "answer (S)"},
+    {"color=\"#c0392b\", style=dashed, penwidth=1.4", "restart (u; dotted: where s records)"},
+    {"color=\"#8c8c8c\", arrowhead=vee", "Next (n)"},
+    {"color=\"#8c8c8c\", arrowhead=vee, style=dashed", "Prev (p)"},
+    {"color=\"#8c8c8c\", style=dotted", "detail page"},
+}};
+
+// Titles longer than this many characters are cut on the map (the page panel shows them whole).
+constexpr int kTitleShown = 36;
+
+// The first `limit` characters of a UTF-8 text, with an ellipsis when cut.
+std::string shortened(const std::string& text, int limit) {
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && ++characters > limit) {
+            return text.substr(0, i) + "\xE2\x80\xA6";
+        }
+    }
+    return text;
+}
+
+bool builtIn(const GraphNode& node) {
+    return !node.marks.hasText &&
+           (node.marks.role == FixedRole::Information || node.marks.role == FixedRole::Hints);
+}
+
+bool fixedRole(const GraphNode& node) {
+    return node.marks.role != FixedRole::None && node.marks.role != FixedRole::NeverShown;
+}
+
+std::string nodeClasses(const GraphNode& node) {
+    std::string classes = "paragraph";
+    if (node.marks.role != FixedRole::None) {
+        classes += " fixed";
+    }
+    if (node.marks.ending) {
+        classes += " ending";
+    }
+    if (node.marks.unreachable) {
+        classes += " unreachable";
+    }
+    if (!node.marks.hasText) {
+        classes += builtIn(node) ? " built-in" : " missing";
+    }
+    return classes;
+}
+
+// The marks shown under the title: the fixed role, ending, unreachable, missing text.
+std::string markLine(const GraphNode& node) {
+    std::string line;
+    const auto add = [&line](std::string_view mark) {
+        line += (line.empty() ? "" : ", ") + std::string(mark);
+    };
+    if (node.marks.role != FixedRole::None) {
+        add(fixedRoleName(node.marks.role));
+    }
+    if (node.marks.ending) {
+        add("ending");
+    }
+    if (node.marks.unreachable) {
+        add("unreachable");
+    }
+    if (!node.marks.hasText) {
+        add(builtIn(node) ? "built in" : "no text");
+    }
+    return line.empty() ? "" : "[" + line + "]";
+}
+
+std::string nodeStyle(const GraphNode& node) {
+    if (!node.marks.hasText) {
+        return builtIn(node) ? "style=\"rounded,filled,dashed\", fillcolor=\"#eef3fb\""
+                             : "style=\"filled,dashed\", color=\"#c0392b\", fillcolor=\"#fbe3e0\"";
+    }
+    std::string style = "style=\"rounded,filled\"";
+    if (node.marks.unreachable) {
+        style += ", color=\"#c0392b\", penwidth=2";
+    }
+    if (fixedRole(node)) {
+        style += ", fillcolor=\"#d6e6fb\", peripheries=2";
+    } else if (node.marks.ending) {
+        style += ", fillcolor=\"#dff2df\", shape=octagon";
+    } else if (node.marks.unreachable) {
+        style += ", fillcolor=\"#fdf0ef\"";
+    }
+    return style;
+}
+
+void writeNode(std::ostream& out, const GraphNode& node) {
+    std::string label = node.label;
+    if (!node.title.empty()) {
+        label += "\n" + shortened(node.title, kTitleShown);
+    }
+    const std::string marks = markLine(node);
+    if (!marks.empty()) {
+        label += "\n" + marks;
+    }
+    out << "  p" << node.paragraph << " [id=\"p" << node.paragraph << "\", class=\""
+        << nodeClasses(node) << "\", label=\"" << dotQuoted(label) << "\", " << nodeStyle(node)
+        << "];\n";
+}
+
+void writeEdge(std::ostream& out, const BookLink& link) {
+    const EdgeStyle& style = kEdgeStyles[static_cast<int>(link.kind)];
+    out << "  p" << link.from << " -> p" << link.to << " [class=\"" << linkKindName(link.kind)
+        << "\", " << style.attributes;
+    // A restart button also returns to where an `s` recorded its point: drawn dotted.
+    if (link.letter == 's') {
+        out << ", style=dotted";
+    }
+    out << "];\n";
+}
+
+// Each edge kind as a short arrow with its name, and the node marks, in a box of their own.
+void writeLegend(std::ostream& out) {
+    out << "  subgraph cluster_legend {\n"
+        << "    id=\"legend\"; label=\"Legend\"; style=\"rounded\"; color=\"#999999\";\n"
+        << "    node [shape=plaintext, style=\"\", fillcolor=\"\", fontsize=9];\n";
+    for (int kind = 0; kind < kLinkKindCount; ++kind) {
+        const EdgeStyle& style = kEdgeStyles[kind];
+        const std::string name(linkKindName(static_cast<LinkKind>(kind)));
+        out << "    legend_" << kind << " [label=\"" << style.legend << "\"];\n"
+            << "    legend_" << kind << "_to [label=\"\", shape=point, width=0.05];\n"
+            << "    legend_" << kind << " -> legend_" << kind << "_to [class=\"legend " << name
+            << "\", " << style.attributes << "];\n";
+    }
+    out << "    legend_fixed [label=\"fixed role\", shape=box, style=\"rounded,filled\", "
+           "fillcolor=\"#d6e6fb\", peripheries=2];\n"
+        << "    legend_ending [label=\"ending\", shape=octagon, style=\"rounded,filled\", "
+           "fillcolor=\"#dff2df\"];\n"
+        << "    legend_unreachable [label=\"unreachable\", shape=box, style=\"rounded,filled\", "
+           "color=\"#c0392b\", penwidth=2, fillcolor=\"#fdf0ef\"];\n"
+        << "    legend_missing [label=\"no text\", shape=box, style=\"filled,dashed\", "
+           "color=\"#c0392b\", fillcolor=\"#fbe3e0\"];\n"
+        << "  }\n";
+}
+
+}  // namespace
+
+std::string dotQuoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+            case '\t':
+                out += ' ';
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string storyGraphDot(const StoryGraph& graph) {
+    std::ostringstream out;
+    out << "digraph story {\n"
+        << "  graph [label=\"" << dotQuoted(graph.bookTitle)
+        << "\", labelloc=t, fontname=\"Helvetica\", rankdir=TB, nodesep=0.25, ranksep=0.45, "
+           "newrank=true];\n"
+        << "  node [shape=box, fontname=\"Helvetica\", fontsize=10, margin=\"0.08,0.04\", "
+           "fillcolor=\"#ffffff\"];\n"
+        << "  edge [arrowsize=0.6];\n";
+    for (const GraphNode& node : graph.nodes) {
+        writeNode(out, node);
+    }
+    for (const BookLink& link : graph.links) {
+        writeEdge(out, link);
+    }
+    writeLegend(out);
+    out << "}\n";
+    return out.str();
+}
+
+}  // namespace velmora

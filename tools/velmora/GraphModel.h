@@ -1,0 +1,36 @@
+// The story map of a book: a node per paragraph that has text, has a fixed role or is named by
+// a link, with what the engine shows of it (its title and prose), and the links between them.
+// The text comes from the page items the engine builds in a new reader's state, never from
+// the markup.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/checker/BookLinks.h"
+#include "tools/compiler/BookCompiler.h"
+
+namespace velmora {
+
+struct GraphNode {
+    int paragraph = 0;
+    std::string label;  // "20 yard" for a named paragraph, "20" for another
+    std::string title;  // the page's first title, UTF-8; empty when it has none
+    // The prose as the page shows it, UTF-8: a line break is "\n", a paragraph break "\n\n",
+    // a tab "\t". Titles, pictures and controls are left out.
+    std::string text;
+    ParagraphMarks marks;
+};
+
+struct StoryGraph {
+    std::string bookTitle;         // UTF-8
+    std::vector<GraphNode> nodes;  // by paragraph number
+    std::vector<BookLink> links;
+};
+
+StoryGraph buildStoryGraph(const CompiledBook& book);
+
+// The book's 8-bit text (the reader shows it as Latin-1) in UTF-8.
+std::string latin1ToUtf8(std::string_view text);
+
+}  // namespace velmora
