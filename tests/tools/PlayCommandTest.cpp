@@ -301,7 +301,7 @@ TEST(PlayCommand, BadCommandLinesExitWithTwo) {
     folder.write("script.txt", "dump\n");
     const std::string script = "--script " + (folder.path() / "script.txt").string();
     const std::vector<std::string> arguments = {script + " --seed x", script + " --seed -1",
-                                                script + " --colour red", "",
+                                                script + " --colour red", script + " --dir",
                                                 "--script " + folder.path().string()};
     for (const std::string& argument : arguments) {
         SCOPED_TRACE(argument);

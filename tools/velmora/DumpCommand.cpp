@@ -1,6 +1,7 @@
-// `velmora dump SRC PAGE`: builds one page of a book's source as the reader would (on the
-// headless backend) and prints what the page holds as JSON: its items, controls, hotwords,
-// Next and Prev targets, messages, sounds, and the story state the build changed.
+// `velmora dump SRC PARAGRAPH`: builds one paragraph's page of a book's source as the reader
+// would (on the headless backend) and prints what the page holds as JSON: its items, controls,
+// hotwords, Next and Prev targets, messages, sounds, and the story state the build changed;
+// or, with --text, the page as `velmora play` shows it.
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -14,8 +15,11 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessPage.h"
 #include "tools/velmora/PageJson.h"
+#include "tools/velmora/PageText.h"
 #include "tools/velmora/ParseNumber.h"
+#include "tools/velmora/StoryLookup.h"
 #include "tools/velmora/Subcommands.h"
+#include "tools/velmora/Terminal.h"
 
 namespace velmora {
 
@@ -26,13 +30,15 @@ using json = OrderedJson;
 // Numbers are taken as text and checked here, so that every mistake in them gets one line.
 struct DumpOptions {
     std::filesystem::path source;
-    std::string page;
+    std::string paragraph;  // a number or a name
+    std::string page;       // --page: a page index, in place of the paragraph
     std::vector<std::string> sets;
     std::vector<std::string> flags;
     std::vector<std::string> reached;
     std::string mainPage;
     std::string seed;
     std::vector<std::string> layout;  // client width and height, when the page is laid out
+    bool text = false;
 };
 
 // Client areas the layout accepts; anything larger is surely a typing mistake.
@@ -52,42 +58,59 @@ int parsePageIndex(const std::string& what, const std::string& text) {
     return *page;
 }
 
-// "A=B" with two integers, A within [0, limit).
-std::pair<int, int> parseAssignment(const std::string& option, const std::string& text, int limit) {
+// "A=B": the two sides of an assignment option.
+std::pair<std::string_view, std::string_view> splitAssignment(const std::string& option,
+                                                              const std::string& text) {
     const std::size_t equals = text.find('=');
-    const auto left = parseNumber(std::string_view(text).substr(0, equals));
-    const auto right = equals == std::string::npos
-                           ? std::nullopt
-                           : parseNumber(std::string_view(text).substr(equals + 1));
-    if (!left || !right) {
-        failWith(option + " needs NUMBER=NUMBER, not '" + text + "'");
+    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+        failWith(option + " needs NAME=VALUE, not '" + text + "'");
     }
-    if (*left < 0 || *left >= limit) {
-        failWith(option + " " + text + ": " + std::to_string(*left) + " is not between 0 and " +
-                 std::to_string(limit - 1));
+    const std::string_view whole(text);
+    return {whole.substr(0, equals), whole.substr(equals + 1)};
+}
+
+int foundOrFail(const std::string& option, const std::string& text, const Lookup& lookup) {
+    if (!lookup.found()) {
+        failWith(option + " " + text + ": " + lookup.error);
     }
-    return {*left, *right};
+    return lookup.number;
+}
+
+void applySet(const StoryLookup& lookup, const std::string& text, StoryDatabase& story) {
+    const auto [name, value] = splitAssignment("--set", text);
+    const int variable = foundOrFail("--set", text, lookup.variable(name));
+    story.setVariableValue(variable, foundOrFail("--set", text, lookup.value(variable, value)));
+}
+
+void applyFlag(const StoryLookup& lookup, const std::string& text, StoryDatabase& story) {
+    const auto [name, value] = splitAssignment("--flag", text);
+    const int variable = foundOrFail("--flag", text, lookup.variable(name));
+    if (value != "0" && value != "1") {
+        failWith("--flag " + text + ": the flag is 0 or 1");
+    }
+    story.storyVariable(variable).flag = value == "1" ? 1 : 0;
+}
+
+void applyReached(const StoryLookup& lookup, const std::string& text, StoryDatabase& story) {
+    const auto [restart, paragraph] = splitAssignment("--reached", text);
+    RestartPoint& point =
+        story.restartPoint(foundOrFail("--reached", text, lookup.restartPoint(restart)));
+    point.paragraph =
+        static_cast<std::int16_t>(foundOrFail("--reached", text, lookup.paragraph(paragraph)));
+    point.reached = 1;
 }
 
 // The state the options ask for, set before the page is built.
-void applyOptions(const DumpOptions& options, HeadlessPage& harness) {
+void applyOptions(const DumpOptions& options, const StoryLookup& lookup, HeadlessPage& harness) {
     StoryDatabase& story = harness.story;
     for (const std::string& text : options.sets) {
-        const auto [variable, value] = parseAssignment("--set", text, kVariableCount);
-        story.setVariableValue(variable, value);
+        applySet(lookup, text, story);
     }
     for (const std::string& text : options.flags) {
-        const auto [variable, flag] = parseAssignment("--flag", text, kVariableCount);
-        if (flag != 0 && flag != 1) {
-            failWith("--flag " + text + ": the flag is 0 or 1");
-        }
-        story.storyVariable(variable).flag = static_cast<std::uint8_t>(flag);
+        applyFlag(lookup, text, story);
     }
     for (const std::string& text : options.reached) {
-        const auto [restart, paragraph] = parseAssignment("--reached", text, kRestartPointCount);
-        RestartPoint& point = story.restartPoint(restart);
-        point.reached = 1;
-        point.paragraph = static_cast<std::int16_t>(paragraph);
+        applyReached(lookup, text, story);
     }
     if (!options.mainPage.empty()) {
         harness.navigation.setMainPage(parsePageIndex("--main-page ", options.mainPage));
@@ -99,6 +122,17 @@ void applyOptions(const DumpOptions& options, HeadlessPage& harness) {
         }
         harness.engine.seedRandom(*seed);
     }
+}
+
+// The page index to build: the paragraph's (its number + 1), or the one --page gives.
+int pageIndexToBuild(const DumpOptions& options, const StoryLookup& lookup) {
+    if (options.paragraph.empty() == options.page.empty()) {
+        failWith("give a paragraph (a number from 0 to 530 or a name) or --page, not both");
+    }
+    if (!options.page.empty()) {
+        return parsePageIndex("--page ", options.page);
+    }
+    return foundOrFail("paragraph", options.paragraph, lookup.paragraph(options.paragraph)) + 1;
 }
 
 // The client area asked for with --layout, or nothing.
@@ -119,39 +153,61 @@ std::optional<Size> parseLayout(const DumpOptions& options) {
     return client;
 }
 
-void runDump(const DumpOptions& options) {
-    const int pageIndex = parsePageIndex("page ", options.page);
-    const std::optional<Size> client = parseLayout(options);
-    CompileResult result = compileBookFolder(options.source);
+std::unique_ptr<CompiledBook> compileOrFail(const std::filesystem::path& source) {
+    CompileResult result = compileBookFolder(source);
     if (!result.ok()) {
         for (const Diagnostic& diagnostic : result.diagnostics) {
             std::cerr << diagnostic.toString() << "\n";
         }
         throw CLI::RuntimeError(kExitProblems);
     }
-    auto harness = std::make_unique<HeadlessPage>(result.book->book());
-    for (const PictureResource& picture : result.book->pictures()) {
+    return std::move(result.book);
+}
+
+json pageJson(const CompiledBook& book, int pageIndex, HeadlessPage& harness,
+              const StoryBaseline& before) {
+    const int paragraph = pageIndex - 1;
+    const std::string& name = book.names().paragraphs.at(static_cast<std::size_t>(paragraph));
+    return {{"page", pageIndex},
+            {"paragraph", paragraph},
+            {"paragraphName", name.empty() ? json(nullptr) : json(name)},
+            {"items", itemsJson(harness.items)},
+            {"buttons", buttonsJson(harness.controls)},
+            {"answerBoxes", answerBoxesJson(harness.controls)},
+            {"hotwords", hotwordsJson(harness.engine)},
+            {"next", targetJson(harness.navigation.nextTarget())},
+            {"prev", targetJson(harness.navigation.prevTarget())},
+            {"messages", messagesJson(harness.platform)},
+            {"sounds", soundsJson(harness.platform)},
+            {"variables", changedVariablesJson(before, harness.story)},
+            {"restartPoints", changedRestartPointsJson(before, harness.story)}};
+}
+
+void runDump(const DumpOptions& options) {
+    const std::optional<Size> client = parseLayout(options);
+    const std::unique_ptr<CompiledBook> book = compileOrFail(options.source);
+    const StoryLookup lookup(*book);
+    const int pageIndex = pageIndexToBuild(options, lookup);
+    auto harness = std::make_unique<HeadlessPage>(book->book());
+    for (const PictureResource& picture : book->pictures()) {
         harness->platform.addBitmap(picture.bitmapId, picture.width, picture.height);
     }
-    applyOptions(options, *harness);
+    applyOptions(options, lookup, *harness);
     const StoryBaseline before(harness->story);
     if (client) {
         harness->showPage(pageIndex, client->width, client->height);
     } else {
         harness->rebuild(pageIndex);
     }
-
-    json page = {{"page", pageIndex},
-                 {"items", itemsJson(harness->items)},
-                 {"buttons", buttonsJson(harness->controls)},
-                 {"answerBoxes", answerBoxesJson(harness->controls)},
-                 {"hotwords", hotwordsJson(harness->engine)},
-                 {"next", targetJson(harness->navigation.nextTarget())},
-                 {"prev", targetJson(harness->navigation.prevTarget())},
-                 {"messages", messagesJson(harness->platform)},
-                 {"sounds", soundsJson(harness->platform)},
-                 {"variables", changedVariablesJson(before, harness->story)},
-                 {"restartPoints", changedRestartPointsJson(before, harness->story)}};
+    if (options.text) {
+        const Terminal terminal;
+        std::cout << eventLines(harness->platform, 0, 0)
+                  << pageText(harness->items, harness->controls, harness->platform, *book,
+                              terminal.style())
+                         .text;
+        return;
+    }
+    json page = pageJson(*book, pageIndex, *harness, before);
     if (client) {
         addLayoutJson(page, harness->platform, harness->scroller);
     }
@@ -163,23 +219,28 @@ void runDump(const DumpOptions& options) {
 
 void addDumpCommand(CLI::App& app) {
     auto options = std::make_shared<DumpOptions>();
-    CLI::App* dump =
-        app.add_subcommand("dump", "Build one page of a book's source and print it as JSON");
+    CLI::App* dump = app.add_subcommand(
+        "dump", "Build one paragraph's page of a book's source and print it as JSON or text");
     dump->add_option("source", options->source, "Folder holding book.txt")
         ->required()
         ->check(CLI::ExistingDirectory);
-    dump->add_option("page", options->page, "Page index (paragraph number + 1), 1 to 531")
-        ->required();
-    dump->add_option("--set", options->sets, "V=X: story variable V holds X before the build");
+    dump->add_option("paragraph", options->paragraph,
+                     "Paragraph number (0 to 530) or the paragraph's name");
+    dump->add_option("--page", options->page,
+                     "Page index (paragraph number + 1, 1 to 531) in place of the paragraph");
+    dump->add_option("--set", options->sets,
+                     "V=X: story variable V (number or name) holds X (number, or a list's value)");
     dump->add_option("--flag", options->flags, "V=0|1: story variable V's flag");
     dump->add_option("--reached", options->reached,
-                     "K=P: restart point K has been reached, returning to paragraph P");
+                     "K=P: restart point K has been reached, returning to paragraph P (number or "
+                     "name)");
     dump->add_option("--main-page", options->mainPage,
                      "Page index at which the main section stands (default 2)");
     dump->add_option("--seed", options->seed, "Seed of the random generator");
     dump->add_option("--layout", options->layout,
                      "W H: lay the page out in a client area W x H and add what was drawn")
         ->expected(2);
+    dump->add_flag("--text", options->text, "Print the page as `velmora play` shows it");
     dump->callback([options] { runDump(*options); });
 }
 

@@ -51,6 +51,66 @@ json drawRecordJson(const DrawRecord& record) {
             {"height", r.height()}};
 }
 
+const char* itemKindName(PageItemKind kind) {
+    switch (kind) {
+        case PageItemKind::Text:
+            return "text";
+        case PageItemKind::AlignLeft:
+            return "alignLeft";
+        case PageItemKind::AlignCenter:
+            return "alignCenter";
+        case PageItemKind::AlignRight:
+            return "alignRight";
+        case PageItemKind::BoldOn:
+            return "boldOn";
+        case PageItemKind::BoldOff:
+            return "boldOff";
+        case PageItemKind::ParagraphBreak:
+            return "paragraphBreak";
+        case PageItemKind::LineBreak:
+            return "lineBreak";
+        case PageItemKind::Tab:
+            return "tab";
+        case PageItemKind::Title:
+            return "title";
+        case PageItemKind::Picture:
+            return "picture";
+        case PageItemKind::AnswerBox:
+            return "answerBox";
+        case PageItemKind::Button:
+            return "button";
+    }
+    return "unknown";
+}
+
+const char* hotwordKindName(HotwordKind kind) {
+    switch (kind) {
+        case HotwordKind::None:
+            return "none";
+        case HotwordKind::GoTo:
+            return "goTo";
+        case HotwordKind::SidePage:
+            return "sidePage";
+        case HotwordKind::MainSection:
+            return "mainSection";
+        case HotwordKind::SetFlag:
+            return "setFlag";
+        case HotwordKind::ClearFlag:
+            return "clearFlag";
+        case HotwordKind::SetValue:
+            return "setValue";
+        case HotwordKind::Chance:
+            return "chance";
+        case HotwordKind::Percentage:
+            return "percentage";
+        case HotwordKind::Answer:
+            return "answer";
+        case HotwordKind::Restart:
+            return "restart";
+    }
+    return "unknown";
+}
+
 int buttonId(const PageControls& controls, int slot, const HeadlessPlatform* platform) {
     const ControlRecord* control =
         platform != nullptr ? platform->controlByHandle(controls.buttonHandle(slot)) : nullptr;
@@ -63,7 +123,7 @@ json itemsJson(const PageItemList& items) {
     json out = json::array();
     for (int i = 0; i < items.count(); ++i) {
         const PageItem& item = items.item(i);
-        json entry = {{"kind", static_cast<int>(item.kind)}};
+        json entry = {{"kind", static_cast<int>(item.kind)}, {"kindName", itemKindName(item.kind)}};
         switch (item.kind) {
             case PageItemKind::Text:
             case PageItemKind::Title:
@@ -111,6 +171,7 @@ json hotwordsJson(const MarkupEngine& engine) {
     for (int i = 0; i < engine.hotwordCount(); ++i) {
         const Hotword& h = engine.hotword(i);
         out.push_back({{"kind", std::string(1, hotwordLetter(h.kind))},
+                       {"kindName", hotwordKindName(h.kind)},
                        {"variable", h.variable},
                        {"value", h.value},
                        {"threshold2", h.threshold2},

@@ -1,7 +1,8 @@
-// `velmora play SRC --script FILE [--dir DIR] [--seed S]`: runs the whole reader over a book's
-// source on the headless backend and drives it from a script, one command a line: menu and
-// bar commands, clicks, typed answers, keys, splash-timer ticks, answers to Yes/No boxes,
-// JSON dumps of the page on screen, and a normal close that saves the progress file.
+// `velmora play SRC [--script FILE] [--dir DIR] [--seed S]`: runs the whole reader over a book's
+// source on the headless backend. With a script it is driven by the script, one command a
+// line: menu and bar commands, clicks, typed answers, keys, splash-timer ticks, answers to
+// Yes/No boxes, JSON dumps of the page on screen, and a normal close that saves the progress
+// file. Without one it is played from the terminal (tools/velmora/TerminalPlayer.h).
 #include <stdlib.h>
 
 #include <charconv>
@@ -27,6 +28,8 @@
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/ParseNumber.h"
 #include "tools/velmora/Subcommands.h"
+#include "tools/velmora/Terminal.h"
+#include "tools/velmora/TerminalPlayer.h"
 
 namespace velmora {
 
@@ -36,7 +39,7 @@ using json = OrderedJson;
 
 struct PlayOptions {
     std::filesystem::path source;
-    std::filesystem::path script;
+    std::filesystem::path script;  // empty: played from the terminal
     std::filesystem::path folder;  // empty: a temporary folder
     std::string seed;              // empty: seeded from the tick count, as the reader does
 };
@@ -450,16 +453,40 @@ void playScript(const PlayOptions& options, const std::filesystem::path& folder,
     }
 }
 
+void playInTerminal(const std::filesystem::path& folder, const CompiledBook& book,
+                    std::optional<std::uint32_t> seed) {
+    auto run = std::make_unique<HeadlessReader>(book, folder);
+    run->platform.setClientSize(HeadlessPlatform::kDefaultClientWidth,
+                                TerminalPlayer::kWindowHeight);
+    startOrFail(*run);
+    if (seed) {
+        run->reader.page().engine.seedRandom(*seed);
+    }
+    Terminal terminal;
+    TerminalPlayer(*run, book, terminal).play();
+}
+
+void playIn(const PlayOptions& options, const std::filesystem::path& folder,
+            const CompiledBook& book, const std::vector<ScriptLine>& lines,
+            std::optional<std::uint32_t> seed) {
+    if (options.script.empty()) {
+        playInTerminal(folder, book, seed);
+    } else {
+        playScript(options, folder, book, lines, seed);
+    }
+}
+
 void runPlay(const PlayOptions& options) {
     const std::optional<std::uint32_t> seed = parseSeed(options.seed);
-    const std::vector<ScriptLine> lines = readScript(options.script);
+    const std::vector<ScriptLine> lines =
+        options.script.empty() ? std::vector<ScriptLine>() : readScript(options.script);
     const std::unique_ptr<CompiledBook> book = compileOrFail(options.source);
     if (!options.folder.empty()) {
-        playScript(options, options.folder, *book, lines, seed);
+        playIn(options, options.folder, *book, lines, seed);
         return;
     }
     const TemporaryFolder folder;
-    playScript(options, folder.path(), *book, lines, seed);
+    playIn(options, folder.path(), *book, lines, seed);
 }
 
 }  // namespace
@@ -467,11 +494,12 @@ void runPlay(const PlayOptions& options) {
 void addPlayCommand(CLI::App& app) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand(
-        "play", "Run the whole reader over a book's source, driven by a script of commands");
+        "play", "Play a book's source in the terminal, or drive the reader from a script");
     play->add_option("source", options->source, "Folder holding book.txt")
         ->required()
         ->check(CLI::ExistingDirectory);
-    play->add_option("--script", options->script, "The script, one command a line")->required();
+    play->add_option("--script", options->script,
+                     "The script, one command a line (default: play in the terminal)");
     play->add_option("--dir", options->folder,
                      "Folder of the progress file (default: a temporary folder, removed after)");
     play->add_option("--seed", options->seed,

@@ -1,0 +1,32 @@
+// The terminal `velmora play` talks to: lines typed on standard input, with line editing and
+// history (libedit) when it is a terminal and plain line reading when keystrokes are piped in;
+// and what standard output can show: its width, and whether ANSI bold may be used.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/velmora/PageText.h"
+
+namespace velmora {
+
+class Terminal {
+  public:
+    // Looks at standard input and output once.
+    Terminal();
+
+    // Shows `prompt` and reads one line, without its line end; none at the end of input. Piped
+    // input is echoed after the prompt, so that the output reads as a transcript.
+    std::optional<std::string> readLine(std::string_view prompt);
+
+    // The width of standard output when it is a terminal (80 otherwise); bold only on a
+    // terminal.
+    const TextStyle& style() const { return style_; }
+
+  private:
+    bool interactive_ = false;  // standard input is a terminal
+    TextStyle style_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,292 @@
+#include "tools/velmora/TerminalPlayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <vector>
+
+#include "shell/NavigationBar.h"
+#include "shell/ReaderNavigation.h"
+#include "tools/velmora/ParseNumber.h"
+
+namespace velmora {
+
+namespace {
+
+// Where a command goes: a button of the navigation bar (which may be disabled), an item of the
+// menu, or the player itself.
+enum class CommandPlace { Bar, Menu, Player };
+
+struct TerminalCommand {
+    std::string_view name;
+    CommandPlace place;
+    int commandId;  // Bar and Menu
+};
+
+constexpr TerminalCommand kCommands[] = {
+    {"next", CommandPlace::Bar, kNextCommand},
+    {"prev", CommandPlace::Bar, kPrevCommand},
+    {"back", CommandPlace::Bar, kReturnCommand},
+    {"info", CommandPlace::Bar, kInformationCommand},
+    {"restart", CommandPlace::Bar, kRestartScreenCommand},
+    {"help", CommandPlace::Bar, kHelpCommand},
+    {"sounds", CommandPlace::Menu, kSoundsCommand},
+    {"about", CommandPlace::Menu, kAboutCommand},
+    {"objective", CommandPlace::Menu, kObjectiveCommand},
+    {"hints", CommandPlace::Menu, kHintsCommand},
+    {"credits", CommandPlace::Menu, kCreditsCommand},
+    {"beginning", CommandPlace::Menu, kStartOverCommand},
+    {"look", CommandPlace::Player, 0},
+    {"quit", CommandPlace::Player, 0},
+};
+
+constexpr const char* kHelpText =
+    "Type a choice's number to click it, or a command:\n"
+    "  next, prev, back    the navigation bar's Next, Prev and Rtrn\n"
+    "  info, restart       the Information Screen, the RESTART screen\n"
+    "  help                the reader's instructions and this list\n"
+    "  sounds, about, objective, hints, credits\n"
+    "                      the pages of the menu\n"
+    "  beginning           start the story again (asks first)\n"
+    "  look                show the page again\n"
+    "  quit                save the progress and stop\n"
+    "Enter alone goes on: past a splash page, or to the Next page.\n"
+    "On a page with an answer box (prompt '? ') the line typed is the answer;\n"
+    "start a line with / for a command or a choice there (/back, /1).\n";
+
+// Declining a box of the reader leaves everything as it was (the reader asks Yes/No only before
+// Start over). So a step runs first with every box answered No (an OK box ignores its answer),
+// and only when the person says yes to a Yes/No box it showed is the step run again with that
+// answer. A step shows far fewer boxes than this before its Yes/No box.
+constexpr std::size_t kDeclinedBoxes = 64;
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return out;
+}
+
+const TerminalCommand* findCommand(std::string_view word) {
+    const std::string name = lowered(word);
+    for (const TerminalCommand& command : kCommands) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TerminalPlayer::TerminalPlayer(HeadlessReader& run, const CompiledBook& book, Terminal& terminal)
+    : run_(run), platform_(run.platform), book_(book), terminal_(terminal) {}
+
+void TerminalPlayer::play() {
+    std::cout << eventLines(platform_, 0, 0);
+    readPage();
+    printPage();
+    while (platform_.windowExists()) {
+        const bool answering = !page_.answerBoxCommands.empty();
+        const std::optional<std::string> line = terminal_.readLine(answering ? "? " : "> ");
+        if (!line || handle(*line) == Step::Quit) {
+            break;
+        }
+    }
+    run_.quit();
+    std::cout.flush();
+}
+
+TerminalPlayer::Step TerminalPlayer::handle(std::string_view line) {
+    if (!page_.answerBoxCommands.empty()) {
+        if (line.empty() || line.front() != '/') {
+            answer(std::string(line));
+            return Step::GoOn;
+        }
+        line.remove_prefix(1);
+    } else if (!line.empty() && line.front() == '/') {
+        line.remove_prefix(1);
+    }
+    line = trimmed(line);
+    if (line.empty()) {
+        goOn();
+    } else if (const auto number = parseNumber(line)) {
+        choose(*number);
+    } else {
+        return runCommand(line);
+    }
+    return Step::GoOn;
+}
+
+TerminalPlayer::Step TerminalPlayer::runCommand(std::string_view word) {
+    const TerminalCommand* command = findCommand(word);
+    if (command == nullptr) {
+        std::cout << "There is no command '" << word << "'; type help for the commands.\n";
+        return Step::GoOn;
+    }
+    switch (command->place) {
+        case CommandPlace::Bar:
+            clickBarButton(command->commandId, command->name);
+            if (command->commandId == kHelpCommand) {
+                printHelp();
+            }
+            break;
+        case CommandPlace::Menu:
+            perform([this, command] { run_.reader.onCommand(command->commandId, 0); });
+            break;
+        case CommandPlace::Player:
+            if (command->name == "quit") {
+                return Step::Quit;
+            }
+            printPage();
+            break;
+    }
+    return Step::GoOn;
+}
+
+void TerminalPlayer::clickBarButton(int commandId, std::string_view name) {
+    const ControlRecord* button = platform_.control(commandId);
+    if (button == nullptr || !button->enabled) {
+        std::cout << "'" << name << "' is not available on this page.\n";
+        return;
+    }
+    perform([this, commandId] { platform_.click(commandId); });
+}
+
+void TerminalPlayer::choose(int number) {
+    const int count = static_cast<int>(page_.choiceCommands.size());
+    if (number < 1 || number > count) {
+        if (count == 0) {
+            std::cout << "This page has no choices.\n";
+        } else if (count == 1) {
+            std::cout << "There is no choice " << number << " on this page: choose 1.\n";
+        } else {
+            std::cout << "There is no choice " << number << " on this page: choose 1 to " << count
+                      << ".\n";
+        }
+        return;
+    }
+    const int commandId = page_.choiceCommands[static_cast<std::size_t>(number - 1)];
+    const ControlRecord* control = platform_.control(commandId);
+    // A check box changes only itself: the page is shown again to tell its new state.
+    const bool checkBox = control != nullptr && control->settings.kind == ControlKind::CheckBox;
+    perform(
+        [this, commandId, number] {
+            if (!platform_.click(commandId)) {
+                std::cout << "Choice " << number << " cannot be clicked now.\n";
+            }
+        },
+        checkBox);
+}
+
+// The typed answer goes into the page's first answer box, and Enter in the box submits it.
+void TerminalPlayer::answer(const std::string& text) {
+    const int box = page_.answerBoxCommands.front();
+    perform([this, box, &text] {
+        platform_.type(box, text);
+        platform_.pressKey(box, Key::Enter);
+    });
+}
+
+// Enter alone: the splash timer moves the splash pages on; elsewhere it is Next when Next
+// leads somewhere.
+void TerminalPlayer::goOn() {
+    if (platform_.timerSet(kSplashTimer)) {
+        perform([this] { platform_.fireTimer(kSplashTimer); });
+        return;
+    }
+    const ControlRecord* next = platform_.control(kNextCommand);
+    if (next != nullptr && next->enabled) {
+        perform([this] { platform_.click(kNextCommand); });
+        return;
+    }
+    std::cout << "Type a choice's number or a command (help lists them).\n";
+}
+
+void TerminalPlayer::printHelp() const {
+    std::cout << "\n" << kHelpText;
+}
+
+void TerminalPlayer::perform(const std::function<void()>& step, bool showPage) {
+    std::size_t firstBox = platform_.messageBoxes().size();
+    std::size_t firstSound = platform_.sounds().size();
+    const int paints = platform_.paintCount();
+    platform_.scriptMessageBoxAnswers(
+        std::vector<MessageBoxAnswer>(kDeclinedBoxes, MessageBoxAnswer::No));
+    step();
+    platform_.runPostedMessages();
+    if (const auto asked = firstYesNoBox(firstBox)) {
+        if (askYesNo(platform_.messageBoxes()[*asked])) {
+            std::vector<MessageBoxAnswer> answers(*asked - firstBox, MessageBoxAnswer::Ok);
+            answers.push_back(MessageBoxAnswer::Yes);
+            answers.insert(answers.end(), kDeclinedBoxes, MessageBoxAnswer::No);
+            firstBox = platform_.messageBoxes().size();
+            firstSound = platform_.sounds().size();
+            platform_.scriptMessageBoxAnswers(std::move(answers));
+            step();
+            platform_.runPostedMessages();
+        }
+    }
+    platform_.scriptMessageBoxAnswers({});
+    std::cout << eventLines(platform_, firstBox, firstSound);
+    readPage();
+    if (showPage || platform_.paintCount() != paints) {
+        printPage();
+    }
+}
+
+bool TerminalPlayer::askYesNo(const MessageBoxRecord& box) {
+    const std::string prompt = box.text + " (yes/no) ";
+    while (true) {
+        const std::optional<std::string> line = terminal_.readLine(prompt);
+        if (!line) {
+            return false;
+        }
+        const std::string word = lowered(trimmed(*line));
+        if (word == "y" || word == "yes") {
+            return true;
+        }
+        if (word == "n" || word == "no") {
+            return false;
+        }
+    }
+}
+
+std::optional<std::size_t> TerminalPlayer::firstYesNoBox(std::size_t from) const {
+    const std::vector<MessageBoxRecord>& boxes = platform_.messageBoxes();
+    for (std::size_t i = from; i < boxes.size(); ++i) {
+        if (boxes[i].buttons == MessageBoxButtons::YesNo) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void TerminalPlayer::readPage() {
+    ReaderPage& page = run_.reader.page();
+    page_ = pageText(page.items, page.controls, platform_, book_, terminal_.style());
+}
+
+void TerminalPlayer::printPage() {
+    if (!platform_.windowExists()) {
+        return;
+    }
+    std::cout << "\n" << page_.text;
+    if (platform_.timerSet(kSplashTimer)) {
+        std::cout << "(press Enter to go on)\n";
+    }
+}
+
+}  // namespace velmora
