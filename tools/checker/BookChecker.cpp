@@ -50,7 +50,9 @@ std::vector<Finding> checkBook(const CompiledBook& book, BookCounts* counts) {
 std::vector<Finding> findingsOf(const std::vector<Diagnostic>& diagnostics) {
     std::vector<Finding> findings;
     for (const Diagnostic& diagnostic : diagnostics) {
-        findings.push_back({diagnostic.file, diagnostic.line, 1, Severity::Error,
+        // A problem of a whole line points at its start.
+        const int column = diagnostic.column > 0 ? diagnostic.column : 1;
+        findings.push_back({diagnostic.file, diagnostic.line, column, Severity::Error,
                             diagnostic.message, diagnostic.rule});
     }
     return findings;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tools/compiler/BookBuilder.h"
+#include "tools/compiler/NameResolver.h"
 #include "tools/compiler/ResourceFiles.h"
 
 namespace velmora {
@@ -18,7 +19,14 @@ constexpr std::size_t kLargestSource = 16 << 20;
 }  // namespace
 
 std::string Diagnostic::toString() const {
-    return file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+    std::string place = file;
+    if (line > 0) {
+        place += ":" + std::to_string(line);
+        if (column > 0) {
+            place += ":" + std::to_string(column);
+        }
+    }
+    return place + ": " + message;
 }
 
 CompileResult compileBookText(std::string_view text, const std::filesystem::path& folder,
@@ -33,8 +41,11 @@ CompileResult compileBookText(std::string_view text, const std::filesystem::path
         sink.error(1, "the book's source is empty");
         return result;
     }
-    const BookSource source = readBookSource(text, sink);
+    BookSource source = readBookSource(text, sink);
     auto book = std::make_unique<OwnedBook>();
+    // Before anything reads a paragraph number or a word: from here on the source holds
+    // numbers only, as if the author had written them.
+    book->sourceNames = resolveNames(source, sink);
     buildInfo(source, *book, sink);
     buildPictures(source, folder, options, *book, sink);
     buildSounds(source, folder, options, *book, sink);
@@ -44,7 +55,9 @@ CompileResult compileBookText(std::string_view text, const std::filesystem::path
     buildSourceMap(source, std::string(fileName), *book);
     // The checks after reading find problems out of line order; authors read them top down.
     std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+                     [](const Diagnostic& a, const Diagnostic& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
     if (sink.empty()) {
         book->link();
         result.book = std::move(book);

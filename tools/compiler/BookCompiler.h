@@ -2,8 +2,9 @@
 // wave files it names) into the constant tables of story/Book.h.
 //
 // It is a library call so that the author tool, the tests and the benchmarks can compile a
-// book in memory. Author mistakes are collected as `file:line: message` diagnostics; the
-// compiler keeps going to report them all, and yields a book only when there are none.
+// book in memory. Author mistakes are collected as `file:line: message` diagnostics (with a
+// column where one is known); the compiler keeps going to report them all, and yields a book
+// only when there are none.
 #pragma once
 
 #include <array>
@@ -25,8 +26,10 @@ struct Diagnostic {
     // The short name `velmora check` shows it with: "source" for most problems of the source,
     // or the name of a limit of the reader.
     std::string rule = "source";
+    // From 1, counting bytes as SourcePosition does; 0 when the problem is the whole line.
+    int column = 0;
 
-    // "file:line: message"
+    // "file:line:column: message", or "file:line: message" without a column.
     std::string toString() const;
 };
 

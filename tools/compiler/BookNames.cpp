@@ -33,23 +33,28 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-// The edit distance (insertions, deletions, substitutions) between two texts.
+// The edit distance between two texts: insertions, deletions, substitutions, and swaps of
+// two neighbouring characters ("yrad" is one edit from "yard"), each one edit.
 int editDistance(std::string_view a, std::string_view b) {
-    std::vector<int> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = static_cast<int>(j);
+    const std::size_t width = b.size() + 1;
+    // Three rows: two back (for swaps), the one before, the current one.
+    std::vector<int> twoBack(width), before(width), row(width);
+    for (std::size_t j = 0; j < width; ++j) {
+        before[j] = static_cast<int>(j);
     }
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
         row[0] = static_cast<int>(i);
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            const int substitution = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
-            row[j] = std::min({above + 1, row[j - 1] + 1, substitution});
-            diagonal = above;
+        for (std::size_t j = 1; j < width; ++j) {
+            const int substitution = before[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            row[j] = std::min({before[j] + 1, row[j - 1] + 1, substitution});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                row[j] = std::min(row[j], twoBack[j - 2] + 1);
+            }
         }
+        std::swap(twoBack, before);
+        std::swap(before, row);
     }
-    return row[b.size()];
+    return before[b.size()];
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ class DiagnosticSink {
     void error(int line, const std::string& message, std::string rule = "source") {
         out_.push_back({file_, line, printable(message), std::move(rule)});
     }
+    // A problem at one place of a line: `file:line:column: message`.
+    void errorAt(SourcePosition at, const std::string& message) {
+        out_.push_back({file_, at.line, printable(message), "source", at.column});
+    }
     bool empty() const { return out_.empty(); }
 
   private:
@@ -73,15 +77,25 @@ struct SoundSource {
     std::string file;
 };
 
+// A name written where a number goes: `@yard` in a field, `[paragraph 20 yard]` in a header.
+struct NameSource {
+    std::string name;         // without its `@`
+    SourcePosition position;  // of the `@`, or of a header's name; line 0: none was written
+
+    bool given() const { return position.line != 0; }
+};
+
 struct VariableSource {
     int line = 0;
-    std::string name;
+    NameSource sourceName;  // of the header, `[variable 7 owl]`
+    std::string name;       // the `name:` field, which the Information Screen shows
     VariableKind kind = VariableKind::ValueList;
     int count = 0;
     int countLine = 0;  // 0: not given
     int minimum = 0;
     int detailParagraph = 0;
     int detailLine = 0;               // 0: not given
+    NameSource detailName;            // `detail: @yard`
     std::vector<std::string> values;  // list texts, or picture numbers as written
     int valuesLine = 0;               // 0: not given
 };
@@ -90,11 +104,13 @@ struct RestartSource {
     int line = 0;
     std::string name;
     int paragraph = 1;
-    int paragraphLine = 0;  // 0: not given
+    int paragraphLine = 0;     // 0: not given
+    NameSource paragraphName;  // `paragraph: @yard`
 };
 
 struct ParagraphSource {
-    int line = 0;  // of the section header
+    int line = 0;           // of the section header
+    NameSource sourceName;  // `[paragraph 20 yard]`
     std::vector<std::string> words;
     std::vector<TextPlace> places;  // where the words start in the source (see BookSourceMap)
 };
@@ -116,7 +132,12 @@ inline constexpr int kMaximumListValues = 256;
 // A word and its NUL must fit in one pool.
 inline constexpr int kMaximumWordLength = kMaximumPoolSize - 1;
 
-// Reads book.txt. Problems go to `sink`; the result holds whatever could be read.
+// Reads book.txt. Problems go to `sink`; the result holds whatever could be read. Names are
+// read as written: NameResolver puts their numbers in.
 BookSource readBookSource(std::string_view text, DiagnosticSink& sink);
+
+// The source place of the character at `textOffset` of a paragraph's assembled text, found
+// from the places of its words (see BookSourceMap::positionOf).
+SourcePosition positionAmong(const std::vector<TextPlace>& places, int headerLine, int textOffset);
 
 }  // namespace velmora::compiler

@@ -9,18 +9,21 @@ SourcePosition BookSourceMap::positionOf(int paragraph, int textOffset) const {
     if (paragraph < 0 || paragraph >= kParagraphCount) {
         return {};
     }
-    const std::vector<TextPlace>& places = textPlaces[paragraph];
+    return compiler::positionAmong(textPlaces[paragraph], paragraphLines[paragraph], textOffset);
+}
+
+namespace compiler {
+
+SourcePosition positionAmong(const std::vector<TextPlace>& places, int headerLine, int textOffset) {
     const auto after = std::upper_bound(
         places.begin(), places.end(), textOffset,
         [](int offset, const TextPlace& place) { return offset < place.textOffset; });
     if (after == places.begin()) {
-        return {paragraphLines[paragraph], 1};
+        return {headerLine, 1};
     }
     const TextPlace& place = *(after - 1);
     return {place.position.line, place.position.column + (textOffset - place.textOffset)};
 }
-
-namespace compiler {
 
 void buildSourceMap(const BookSource& source, std::string file, OwnedBook& book) {
     BookSourceMap& map = book.sources;

@@ -34,6 +34,7 @@ class SourceReader {
 
   private:
     void readLine(std::string_view line, int lineNumber) {
+        line_ = line;
         const std::string_view trimmed = trim(line);
         if (isHeader(trimmed)) {
             finishParagraph();
@@ -98,10 +99,20 @@ class SourceReader {
                                         : Section::Sounds;
     }
 
+    // `[variable 7]`, `[restart 2]`, `[paragraph 20]`; a paragraph or variable may be given a
+    // name after its number: `[paragraph 20 yard]`.
     void openNumberedSection(std::string_view name, std::string_view text, int line) {
         const int last = name == "variable"  ? kVariableCount - 1
                          : name == "restart" ? kRestartPointCount - 1
                                              : kParagraphCount - 1;
+        std::string_view sourceName;
+        if (name != "restart") {
+            const std::size_t blank = text.find_first_of(" \t");
+            if (blank != std::string_view::npos) {
+                sourceName = trim(text.substr(blank));
+                text = text.substr(0, blank);
+            }
+        }
         const std::optional<int> number =
             readNumber(text, 0, last, std::string(name) + " number", line, sink_);
         if (!number) {
@@ -109,12 +120,37 @@ class SourceReader {
         }
         number_ = *number;
         if (name == "variable") {
-            openEntry(book_.variables, Section::Variable, name, line);
+            if (openEntry(book_.variables, Section::Variable, name, line)) {
+                book_.variables[number_].sourceName = nameAt(sourceName, line);
+            }
         } else if (name == "restart") {
             openEntry(book_.restarts, Section::Restart, name, line);
         } else if (openEntry(book_.paragraphs, Section::Paragraph, name, line)) {
+            book_.paragraphs[number_].sourceName = nameAt(sourceName, line);
             cutter_ = WordCutter{};
         }
+    }
+
+    // A name as written in the current line (checked when the names are resolved).
+    NameSource nameAt(std::string_view name, int line) const {
+        if (name.empty()) {
+            return {};
+        }
+        return {std::string(name), {line, columnOf(name)}};
+    }
+
+    int columnOf(std::string_view part) const {
+        return static_cast<int>(part.data() - line_.data()) + 1;
+    }
+
+    // `@yard` where a field takes a paragraph number: kept for the resolver, which reads it
+    // once every paragraph's name is known.
+    bool assignParagraph(int& target, NameSource& targetName, std::string_view value, int line) {
+        if (!value.empty() && value.front() == '@') {
+            targetName = {std::string(value.substr(1)), {line, columnOf(value)}};
+            return true;
+        }
+        return assignNumber(target, value, 0, kParagraphCount - 1, "paragraph number", line);
     }
 
     template <typename Entry>
@@ -257,8 +293,7 @@ class SourceReader {
         } else if (key == "kind") {
             readKind(variable, value, line);
         } else if (key == "detail") {
-            if (assignNumber(variable.detailParagraph, value, 0, kParagraphCount - 1,
-                             "paragraph number", line)) {
+            if (assignParagraph(variable.detailParagraph, variable.detailName, value, line)) {
                 variable.detailLine = line;
             }
         } else if (key == "count") {
@@ -294,8 +329,7 @@ class SourceReader {
         if (key == "name") {
             restart.name = unquote(value);
         } else if (key == "paragraph") {
-            if (assignNumber(restart.paragraph, value, 0, kParagraphCount - 1, "paragraph number",
-                             line)) {
+            if (assignParagraph(restart.paragraph, restart.paragraphName, value, line)) {
                 restart.paragraphLine = line;
             }
         } else {
@@ -315,6 +349,7 @@ class SourceReader {
 
     DiagnosticSink& sink_;
     BookSource book_;
+    std::string_view line_;  // the line being read, for the columns of names
     Section section_ = Section::None;
     int number_ = 0;                             // of the numbered section being read
     std::set<std::string> fields_;               // fields given in the current section
