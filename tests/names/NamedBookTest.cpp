@@ -2,6 +2,7 @@
 // numbers, and the compiled book keeps the names and where the author wrote things.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -122,6 +123,49 @@ TEST(NamedBook, ABookWithoutNamesHasNoNames) {
     for (const std::string& name : result.book->names().variables) {
         EXPECT_EQ(name, "");
     }
+}
+
+// Check points at the author's text through the source map: after the names are replaced,
+// every character still maps to the character the author wrote, and a number put in for a name
+// maps into the name.
+TEST(NamedBook, EveryCharacterMapsBackToTheAuthorsText) {
+    const CompileResult result = compileFixture(kNamedBook);
+    ASSERT_TRUE(result.ok());
+    const std::vector<std::string> lines = test::sourceLines(kNamedBook);
+    for (const int paragraph : {1, 20, 21}) {
+        const std::string text = compiledText(result.book->book(), paragraph);
+        for (int offset = 0; offset < static_cast<int>(text.size()); ++offset) {
+            SCOPED_TRACE("paragraph " + std::to_string(paragraph) + " offset " +
+                         std::to_string(offset) + " '" + text[offset] + "'");
+            const SourcePosition place = result.book->sourceMap().positionOf(paragraph, offset);
+            ASSERT_GE(place.line, 1);
+            const std::string& line = lines[place.line - 1];
+            const char source =
+                place.column <= static_cast<int>(line.size()) ? line[place.column - 1] : '\n';
+            const bool digit = text[offset] >= '0' && text[offset] <= '9';
+            if (text[offset] == ' ') {
+                EXPECT_TRUE(source == ' ' || source == '\n') << source;
+            } else if (digit && source != text[offset]) {
+                EXPECT_TRUE(source == '@' || source == '{' || std::isalpha(source)) << source;
+            } else {
+                EXPECT_EQ(source, text[offset]);
+            }
+        }
+    }
+}
+
+// The limit of 1,822 characters holds for the text the reader gets, with the numbers in.
+TEST(NamedBook, TheParagraphLimitCountsTheNumbersNotTheNames) {
+    const std::string name(40, 'n');
+    std::string markup;
+    for (int i = 0; i < 50; ++i) {
+        markup += "<n @" + name + "> ";  // 46 characters as written, 6 with the number
+    }
+    ASSERT_GT(markup.size(), 1822u);
+    const CompileResult result =
+        compileFixture("[paragraph 5 " + name + "]\n<G>\n[paragraph 1]\n" + markup + "<G>\n");
+    ASSERT_TRUE(result.ok()) << testing::PrintToString(messagesOf(result));
+    EXPECT_EQ(compiledText(result.book->book(), 1).size(), 50u * 6u + 4u);
 }
 
 // One paragraph and one variable may share a name: they are looked up apart.

@@ -18,7 +18,11 @@ class BookRules {
   public:
     BookRules(const CompiledBook& book, const std::vector<PageFacts>& pages,
               std::vector<Finding>& findings)
-        : book_(book.book()), map_(book.sourceMap()), pages_(pages), findings_(findings) {}
+        : book_(book.book()),
+          map_(book.sourceMap()),
+          names_(book.names()),
+          pages_(pages),
+          findings_(findings) {}
 
     void check() {
         checkFixedRoles();
@@ -58,6 +62,14 @@ class BookRules {
         }
     }
 
+    // "paragraph 20 yard", "variable 7 owl": as the author named them, with the number.
+    std::string paragraphLabel(int paragraph) const {
+        return "paragraph " + names_.paragraphLabel(paragraph);
+    }
+    std::string variableLabel(int variable) const {
+        return "variable " + names_.variableLabel(variable);
+    }
+
     void checkLeadsToText(int paragraph, int line, const std::string& what) {
         if (!hasText(paragraph) && paragraph != kInformationPage - 1 &&
             paragraph != kHintsPage - 1) {
@@ -86,7 +98,7 @@ class BookRules {
             if (map_.detailLines[variable] != 0) {
                 checkLeadsToText(book_.variables[variable].detailParagraph,
                                  map_.detailLines[variable],
-                                 "the detail of variable " + std::to_string(variable));
+                                 "the detail of " + variableLabel(variable));
             }
         }
     }
@@ -129,8 +141,7 @@ class BookRules {
                 continue;
             }
             report(Severity::Warning, map_.variableLines[variable], 1, rules::kVariableUnused,
-                   "variable " + std::to_string(variable) +
-                       (name.empty() ? "" : " (" + name + ")") +
+                   variableLabel(variable) + (name.empty() ? "" : " (" + name + ")") +
                        " is declared but no paragraph uses it");
         }
     }
@@ -160,7 +171,7 @@ class BookRules {
         for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
             if (hasText(paragraph) && !reached[paragraph]) {
                 report(Severity::Warning, map_.paragraphLines[paragraph], 1, rules::kUnreachable,
-                       "paragraph " + std::to_string(paragraph) +
+                       paragraphLabel(paragraph) +
                            " has text, but no target, restart point or detail leads to it");
             }
         }
@@ -178,7 +189,7 @@ class BookRules {
                 }
                 told[side] = true;
                 report(Severity::Warning, map_.paragraphLines[side], 1, rules::kSidePage,
-                       "paragraph " + std::to_string(side) +
+                       paragraphLabel(side) +
                            " is opened as a side page by <g> but has no <m> back to the story: "
                            "only Rtrn leads back");
             }
@@ -196,6 +207,7 @@ class BookRules {
 
     const Book& book_;
     const BookSourceMap& map_;
+    const BookNames& names_;
     const std::vector<PageFacts>& pages_;
     std::vector<Finding>& findings_;
 };
