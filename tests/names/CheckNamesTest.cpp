@@ -65,5 +65,17 @@ TEST(CheckNames, MessagesNameParagraphsAndVariablesAsTheAuthorDid) {
               }));
 }
 
+// A source the compiler refuses gives its diagnostics, at their columns where they have one.
+TEST(CheckNames, CompilerProblemsKeepTheirColumns) {
+    const std::vector<Finding> findings =
+        checkFixture("[paragraph 1 start]\n<M \"Go\" @strat> <G>\n[bogus]\n");
+    EXPECT_EQ(linesOf(findings),
+              (std::vector<std::string>{
+                  "book.txt:2:9: error: unknown paragraph name 'strat', did you mean 'start'? "
+                  "[source]",
+                  "book.txt:3:1: error: unknown section [bogus] [source]",
+              }));
+}
+
 }  // namespace
 }  // namespace velmora
