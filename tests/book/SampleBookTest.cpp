@@ -1,9 +1,11 @@
 // The sample book as compiled into the program.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/PlatformServices.h"
@@ -17,17 +19,84 @@ namespace {
 
 const std::filesystem::path kBookFolder = std::filesystem::path(VELMORA_SOURCE_DIR) / "book";
 
+// The numbers the source's headers give to names: `[paragraph 20 yard]`, `[variable 7 owl]`.
+struct SourceNames {
+    std::map<std::string, int> paragraphs;
+    std::map<std::string, int> variables;
+};
+
+// "[paragraph 20 yard]" gives {"paragraph", 20, "yard"}; the name is empty when not given.
+struct Header {
+    std::string section;
+    int number = -1;
+    std::string name;
+};
+
+Header parseHeader(const std::string& line) {
+    std::istringstream fields(line.substr(1, line.find(']') - 1));
+    Header header;
+    std::string number;
+    fields >> header.section >> number >> header.name;
+    if (!number.empty() && std::isdigit(static_cast<unsigned char>(number[0])) != 0) {
+        header.number = std::stoi(number);
+    }
+    return header;
+}
+
+bool isNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
+}
+
+// A word of markup with its names put back to numbers: `%{owl}` anywhere in it becomes `%7`,
+// and a word that starts with `@yard` becomes `20` (the sample book writes a target as a word
+// of its own, `@yard>` at the end of a command). Prose never starts a word with `@`.
+std::string withNumbers(std::string word, const SourceNames& names) {
+    for (std::size_t open = word.find("%{"); open != std::string::npos;
+         open = word.find("%{", open)) {
+        const std::size_t close = word.find('}', open);
+        const int number = names.variables.at(word.substr(open + 2, close - open - 2));
+        word.replace(open + 1, close - open, std::to_string(number));
+    }
+    if (!word.empty() && word.front() == '@') {
+        std::size_t end = 1;
+        while (end < word.size() && isNameCharacter(word[end])) {
+            ++end;
+        }
+        word = std::to_string(names.paragraphs.at(word.substr(1, end - 1))) + word.substr(end);
+    }
+    return word;
+}
+
+SourceNames namesOfSource() {
+    std::ifstream in(kBookFolder / "book.txt");
+    SourceNames names;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.front() != '[') {
+            continue;
+        }
+        const Header header = parseHeader(line);
+        if (header.section == "paragraph" && !header.name.empty()) {
+            names.paragraphs[header.name] = header.number;
+        } else if (header.section == "variable" && !header.name.empty()) {
+            names.variables[header.name] = header.number;
+        }
+    }
+    return names;
+}
+
 // Each paragraph's text from book.txt, read independently of the compiler: the lines after a
 // [paragraph N] header joined and every run of blanks made one (the sample book's labels
-// hold single blanks only), each word followed by one blank.
+// hold single blanks only), names put back to numbers, each word followed by one blank.
 std::map<int, std::string> paragraphTextsOfSource() {
+    const SourceNames names = namesOfSource();
     std::ifstream in(kBookFolder / "book.txt");
     std::map<int, std::string> texts;
     std::string line;
     int paragraph = -1;
     while (std::getline(in, line)) {
         if (!line.empty() && line.front() == '[') {
-            paragraph = line.rfind("[paragraph ", 0) == 0 ? std::stoi(line.substr(11)) : -1;
+            const Header header = parseHeader(line);
+            paragraph = header.section == "paragraph" ? header.number : -1;
             if (paragraph >= 0) {
                 texts[paragraph] = "";
             }
@@ -36,7 +105,7 @@ std::map<int, std::string> paragraphTextsOfSource() {
         std::istringstream words(line);
         std::string word;
         while (paragraph >= 0 && words >> word) {
-            texts[paragraph] += word + " ";
+            texts[paragraph] += withNumbers(word, names) + " ";
         }
     }
     return texts;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/TempFolder.h"
+#include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
 namespace {
@@ -24,31 +26,15 @@ using nlohmann::json;
 
 const std::filesystem::path kSourceDir(VELMORA_SOURCE_DIR);
 
-// Story variables of book/book.txt that the endings depend on.
-enum Variable {
-    kCharacter = 0,
-    kKey = 1,
-    kOil = 2,
-    kHours = 3,
-    kTag = 14,
-    kOswin = 16,
-    kHobb = 18,
-    kBell = 21,
-    kGate = 22,
-    kLantern = 23,
-    kBarge = 29,
-    kBoat = 32,
-};
-
 struct Walkthrough {
     const char* name;
     std::vector<const char*> sittings;  // scripts run one after another on one progress file
     unsigned seed;
-    int endingParagraph;
+    const char* endingParagraph;  // its name in book/book.txt
     const char* endingTitle;
-    // Values at the end. A resumed run reports what changed since the progress file was
-    // read; a variable that no sitting changed is 0.
-    std::map<int, int> variables;
+    // Values at the end, by the variables' names in book/book.txt. A resumed run reports what
+    // changed since the progress file was read; a variable that no sitting changed is 0.
+    std::map<std::string, int> variables;
     int restartPointsReached;  // in the last sitting
 };
 
@@ -60,27 +46,50 @@ const Walkthrough kWalkthroughs[] = {
     {"best",
      {"best.txt"},
      2,
-     124,
+     "end-light",
      "The lantern of Fennick Weir",
-     {{kCharacter, 1}, {kGate, 1}, {kLantern, 1}, {kBarge, 1}, {kOil, 5}, {kHours, 2}, {kKey, 2}},
+     {{"character", 1},
+      {"gate", 1},
+      {"lantern", 1},
+      {"barge", 1},
+      {"oil", 5},
+      {"hours", 2},
+      {"key", 2}},
      8},
     {"aground, quit on the towpath and resumed",
      {"aground-1.txt", "aground-2.txt"},
      2,
-     127,
+     "end-aground",
      "On the weir",
-     {{kGate, 0}, {kLantern, 0}, {kBarge, 2}, {kKey, 2}, {kOswin, 1}},
+     {{"gate", 0}, {"lantern", 0}, {"barge", 2}, {"key", 2}, {"oswin", 1}},
      3},  // the second sitting records the mill door, the tunnel and dawn
-    {"stranded", {"stranded.txt"}, 2, 131, "Stranded", {{kHobb, 1}, {kBoat, 0}, {kGate, 0}}, 6},
+    {"stranded",
+     {"stranded.txt"},
+     2,
+     "end-stranded",
+     "Stranded",
+     {{"hobb", 1}, {"boat", 0}, {"gate", 0}},
+     6},
     {"lost, through every restart point",
      {"lost.txt"},
      2,
-     130,
+     "end-lost",
      "Lost in the dark",
-     {{kGate, 0}, {kTag, 0}, {kBell, 0}, {kHours, 3}},
+     {{"gate", 0}, {"tag", 0}, {"bell", 0}, {"hours", 3}},
      7},
-    {"swept", {"swept.txt"}, 3, 129, "Swept away", {{kBoat, 0}, {kBarge, 0}}, 6},
+    {"swept", {"swept.txt"}, 3, "end-swept", "Swept away", {{"boat", 0}, {"barge", 0}}, 6},
 };
+
+// The sample book compiled once, for the numbers of the names the walkthroughs use.
+const BookNames& sampleBookNames() {
+    static const CompileResult compiled = compileBookFolder(kSourceDir / "book");
+    if (!compiled.ok()) {
+        ADD_FAILURE() << "book/book.txt does not compile";
+        static const BookNames none;
+        return none;
+    }
+    return compiled.book->names();
+}
 
 struct Sitting {
     int exitCode = -1;
@@ -148,11 +157,16 @@ TEST_P(WalkthroughTest, EndsOnItsEndingInItsState) {
         }
     }
     ASSERT_FALSE(last.is_null()) << "no dump at the end of the walkthrough";
-    EXPECT_EQ(last["currentPage"], walk.endingParagraph + 1);
+    const BookNames& names = sampleBookNames();
+    const std::optional<int> ending = names.paragraphNamed(walk.endingParagraph);
+    ASSERT_TRUE(ending.has_value()) << walk.endingParagraph;
+    EXPECT_EQ(last["currentPage"], *ending + 1);
     EXPECT_EQ(last["pageTitle"], walk.endingTitle);
     EXPECT_TRUE(last["inMainSection"].get<bool>());
-    for (const auto& [variable, value] : walk.variables) {
-        EXPECT_EQ(valueOf(last, variable), value) << "variable " << variable;
+    for (const auto& [name, value] : walk.variables) {
+        const std::optional<int> variable = names.variableNamed(name);
+        ASSERT_TRUE(variable.has_value()) << name;
+        EXPECT_EQ(valueOf(last, *variable), value) << "variable " << name;
     }
     EXPECT_EQ(reachedRestartPoints(last), walk.restartPointsReached);
 }
