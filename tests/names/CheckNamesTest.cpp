@@ -56,8 +56,8 @@ TEST(CheckNames, MessagesNameParagraphsAndVariablesAsTheAuthorDid) {
                   "paragraph uses it [variable-unused]",
                   // The clamped number is found in the command the names were replaced in,
                   // at the number as written.
-                  "book.txt:9:34: warning: variable 0 holds 0 to 9: <R> sets it to 9, never 50 "
-                  "[clamped]",
+                  "book.txt:9:34: warning: variable 0 gold holds 0 to 9: <R> sets it to 9, "
+                  "never 50 [clamped]",
                   "book.txt:16:1: warning: paragraph 20 map is opened as a side page by <g> but "
                   "has no <m> back to the story: only Rtrn leads back [side-page]",
                   "book.txt:18:1: warning: paragraph 21 lost has text, but no target, restart "

@@ -75,6 +75,7 @@ class PageChecker {
 
     // --- for the runs ------------------------------------------------------------------
     const Book& book() const { return book_.book(); }
+    const BookNames& names() const { return book_.names(); }
     const std::string& text() const { return text_; }
     int paragraph() const { return paragraph_; }
     PageFacts& facts() { return facts_; }

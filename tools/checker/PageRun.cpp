@@ -445,7 +445,7 @@ void PageRun::checkSetterValue(int offset, std::int32_t value) {
     }
     if (kept != written) {
         warning(offset, rules::kClamped,
-                "variable " + std::to_string(setterVariable_) + " holds " +
+                "variable " + page_.names().variableLabel(setterVariable_) + " holds " +
                     std::to_string(variable.minimum) + " to " + std::to_string(variable.count - 1) +
                     ": <R> sets it to " + std::to_string(kept) + ", never " +
                     std::to_string(written));
@@ -511,12 +511,19 @@ void PageRun::conditionGroupJumped(int from, int to) {
     page_.addProbe(std::move(probe));
 }
 
+std::string PageRun::variableLabel(std::int32_t variable) const {
+    if (variable < 0 || variable >= kVariableCount) {
+        return std::to_string(variable);
+    }
+    return page_.names().variableLabel(variable);
+}
+
 void PageRun::conditionVariable(int position, std::int32_t variable, bool isReference) {
     const int offset = commandOffset(position);
     if (!isReference) {
         error(offset, rules::kCondition,
               "a test needs a variable here: write %n (this is read as variable " +
-                  std::to_string(variable) + ")");
+                  variableLabel(variable) + ")");
         return;
     }
     const std::size_t next = static_cast<std::size_t>(position) + 1;
