@@ -125,7 +125,8 @@ TEST(CheckCommand, AnUnknownSubcommandIsNamedWithTheKnownOnes) {
     const ToolRun run = runTool(folder, "lint book");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
-              "velmora: unknown subcommand 'lint'; the subcommands are build, check, dump, play\n");
+              "velmora: unknown subcommand 'lint'; the subcommands are build, check, dump, play, "
+              "graph, explore, verify, odds\n");
 }
 
 }  // namespace

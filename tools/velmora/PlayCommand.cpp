@@ -44,12 +44,13 @@ struct PlayOptions {
     std::string seed;              // empty: seeded from the tick count, as the reader does
 };
 
-enum class ScriptAction { Command, Click, Answer, Key, Timer, Yes, No, Dump, Quit };
+enum class ScriptAction { Command, Click, Answer, Key, Timer, Yes, No, Dump, Quit, Seed };
 
 struct ScriptLine {
     int number = 0;  // in the script file, from 1
     ScriptAction action = ScriptAction::Dump;
-    int id = 0;  // Command, Click, Answer
+    int id = 0;              // Command, Click, Answer
+    std::uint32_t seed = 0;  // Seed
     Key key = Key::Other;
     std::string text;  // Answer
 };
@@ -110,7 +111,7 @@ constexpr ActionName kActionNames[] = {
     {"answer", ScriptAction::Answer},   {"key", ScriptAction::Key},
     {"timer", ScriptAction::Timer},     {"yes", ScriptAction::Yes},
     {"no", ScriptAction::No},           {"dump", ScriptAction::Dump},
-    {"quit", ScriptAction::Quit}};
+    {"quit", ScriptAction::Quit},       {"seed", ScriptAction::Seed}};
 
 // Reads the words of one script line after its command word.
 class LineParser {
@@ -128,6 +129,14 @@ class LineParser {
             fail("bad number '" + std::string(word) + "'");
         }
         return *id;
+    }
+    std::uint32_t seed() {
+        const std::string_view word = takeWord(rest_);
+        const auto seed = parseNumber<std::uint32_t>(word);
+        if (!seed) {
+            fail("seed needs a number from 0 to 4294967295");
+        }
+        return *seed;
     }
     Key key() {
         const std::string_view word = takeWord(rest_);
@@ -186,6 +195,9 @@ ScriptLine parseLine(const std::filesystem::path& script, int number, std::strin
             break;
         case ScriptAction::Key:
             line.key = parser.key();
+            break;
+        case ScriptAction::Seed:
+            line.seed = parser.seed();
             break;
         default:
             break;
@@ -312,6 +324,10 @@ class ScriptPlayer {
                 break;
             case ScriptAction::Quit:
                 quit();
+                break;
+            case ScriptAction::Seed:
+                // What the next rolls show: the state search writes one before each roll.
+                run_.reader.page().engine.seedRandom(line.seed);
                 break;
         }
     }

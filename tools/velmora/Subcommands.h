@@ -23,6 +23,9 @@ void addDumpCommand(CLI::App& app);
 // `velmora play SRC --script FILE [--dir DIR] [--seed S]`: runs the whole reader over a book's
 // source on the headless backend, driven by a script; prints a JSON line for every `dump`.
 void addPlayCommand(CLI::App& app);
-void addGraphCommand(CLI::App& app);  // `velmora graph SRC`: the story map (GraphCommand.cpp)
+void addGraphCommand(CLI::App& app);    // `velmora graph SRC`: the story map (GraphCommand.cpp)
+void addExploreCommand(CLI::App& app);  // `velmora explore SRC`: random play-throughs
+void addVerifyCommand(CLI::App& app);   // `velmora verify SRC`: every reachable state
+void addOddsCommand(CLI::App& app);     // `velmora odds SRC`: the chance of each ending
 
 }  // namespace velmora

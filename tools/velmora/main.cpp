@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     velmora::addDumpCommand(app);
     velmora::addPlayCommand(app);
     velmora::addGraphCommand(app);
+    velmora::addExploreCommand(app);
+    velmora::addVerifyCommand(app);
+    velmora::addOddsCommand(app);
     if (reportUnknownSubcommand(app, argc, argv)) {
         return velmora::kExitBadCommand;
     }

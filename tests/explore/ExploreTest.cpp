@@ -1,0 +1,296 @@
+// `velmora explore`, `verify` and `odds` on fixture books with known answers (tests/explore/
+// books): an unreachable paragraph, a soft-lock behind a flag, a message behind a failed roll,
+// and two books of rolls whose odds are worked out by hand. Every finding's script is played
+// by `velmora play` and must reach the finding.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "markup/Random.h"
+#include "tests/support/TempFolder.h"
+#include "tools/compiler/BookCompiler.h"
+#include "tools/explore/EndingOdds.h"
+#include "tools/explore/Explorer.h"
+#include "tools/explore/ScriptFiles.h"
+#include "tools/explore/StateSearch.h"
+
+namespace velmora {
+namespace {
+
+using nlohmann::json;
+using test::readFile;
+using test::TempFolder;
+
+std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/explore/books" / name;
+}
+
+std::unique_ptr<CompiledBook> compiled(const std::string& name) {
+    CompileResult result = compileBookFolder(fixture(name));
+    EXPECT_TRUE(result.ok()) << name;
+    return std::move(result.book);
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(const TempFolder& folder, const std::string& arguments) {
+    const auto out = folder.path() / "stdout.txt";
+    const auto err = folder.path() / "stderr.txt";
+    const std::string command = std::string("cd ") + folder.path().string() +
+                                " && TMPDIR=" + folder.path().string() + " " + VELMORA_TOOL + " " +
+                                arguments + " > " + out.string() + " 2> " + err.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+}
+
+// Plays a script with `velmora play` and returns its last dump.
+json playedTo(const TempFolder& folder, const std::string& book,
+              const std::filesystem::path& script) {
+    const ToolRun run =
+        runTool(folder, "play " + fixture(book).string() + " --script " + script.string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line)) {
+        last = line;
+    }
+    return last.empty() ? json() : json::parse(last);
+}
+
+// --- the roll door: a seed that makes the die show a chosen number --------------------------
+
+class CountingSeed final : public SeedSource {
+  public:
+    std::uint32_t tickCount() override { return 0; }
+};
+
+TEST(RollDoor, EverySeedForRollMakesTheDieShowThatNumber) {
+    CountingSeed source;
+    RandomGenerator generator(source);
+    for (int sides : {20, 100}) {
+        for (int number = 1; number <= sides; ++number) {
+            generator.seed(seedForRoll(sides, number));
+            EXPECT_EQ(generator.nextRandom() % sides + 1, number) << sides << " " << number;
+        }
+    }
+}
+
+TEST(RollDoor, WeightsCountTheGeneratorsValuesExactly) {
+    for (int sides : {20, 100}) {
+        std::vector<std::uint32_t> counted(sides + 1, 0);
+        for (int value = 0; value < 32768; ++value) {
+            ++counted[value % sides + 1];
+        }
+        for (int number = 1; number <= sides; ++number) {
+            EXPECT_EQ(rollWeight(sides, number), counted[number]) << sides << " " << number;
+        }
+    }
+    EXPECT_EQ(rollWeight(20, 8), 1639u);
+    EXPECT_EQ(rollWeight(20, 9), 1638u);
+    EXPECT_EQ(rollWeight(100, 68), 328u);
+    EXPECT_EQ(rollWeight(100, 69), 327u);
+}
+
+// --- verify: each fixture's finding, and its script played ---------------------------------
+
+struct FindingCase {
+    const char* book;
+    const char* kind;  // "unreachable", "soft-lock", "message"
+    int paragraph;
+    const char* message;
+};
+
+const FindingCase kFindingCases[] = {
+    {"unreachable", "unreachable", 30, ""},
+    {"softlock", "soft-lock", 10, ""},
+    {"rollmessage", "message", 12, "Can't remove an operand from an empty stack!"},
+};
+
+class VerifyFinds : public ::testing::TestWithParam<FindingCase> {};
+
+TEST_P(VerifyFinds, TheFindingAndAScriptThatReachesIt) {
+    const FindingCase& expected = GetParam();
+    const auto book = compiled(expected.book);
+    const VerifyReport report = verifyBook(*book, 10000);
+    EXPECT_TRUE(report.graph.complete);
+    const std::string kind = expected.kind;
+    if (kind == "unreachable") {
+        EXPECT_EQ(report.unreachable, std::vector<int>{expected.paragraph});
+        EXPECT_TRUE(report.softLocks.empty());
+        EXPECT_TRUE(report.messages.empty());
+        return;
+    }
+    EXPECT_TRUE(report.unreachable.empty());
+    const std::vector<StateFinding>& findings =
+        kind == "soft-lock" ? report.softLocks : report.messages;
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].paragraph, expected.paragraph);
+    EXPECT_EQ(findings[0].text, expected.message);
+    EXPECT_EQ(kind == "soft-lock" ? report.messages.size() : report.softLocks.size(), 0u);
+
+    TempFolder folder;
+    ScriptFiles files(folder.path() / "scripts", fixture(expected.book));
+    const auto script = files.write(kind, "the finding", findings[0].script);
+    const json page = playedTo(folder, expected.book, script);
+    EXPECT_EQ(page["currentPage"], expected.paragraph + 1);
+    if (kind == "soft-lock") {
+        EXPECT_TRUE(page["buttons"].empty()) << page.dump();
+        EXPECT_FALSE(page["nextEnabled"].get<bool>());
+        EXPECT_FALSE(page["prevEnabled"].get<bool>());
+        EXPECT_FALSE(page["returnEnabled"].get<bool>());
+    } else {
+        EXPECT_NE(page["messages"].dump().find(expected.message), std::string::npos) << page.dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, VerifyFinds, ::testing::ValuesIn(kFindingCases));
+
+TEST(Verify, TheMessageScriptForcesTheFailingRoll) {
+    const auto book = compiled("rollmessage");
+    const VerifyReport report = verifyBook(*book, 10000);
+    ASSERT_EQ(report.messages.size(), 1u);
+    const std::vector<std::string>& script = report.messages[0].script;
+    // Rolls 1 to 15 lead across; the failing band starts at 16.
+    EXPECT_NE(std::find(script.begin(), script.end(), "# the twenty-sided die shows 16"),
+              script.end());
+    EXPECT_NE(
+        std::find(script.begin(), script.end(), "seed " + std::to_string(seedForRoll(20, 16))),
+        script.end());
+}
+
+TEST(Verify, StopsAtTheBoundAndSaysSo) {
+    const auto book = compiled("twoflips");
+    const VerifyReport whole = verifyBook(*book, 10000);
+    EXPECT_TRUE(whole.graph.complete);
+    const VerifyReport cut = verifyBook(*book, 2);
+    EXPECT_FALSE(cut.graph.complete);
+    EXPECT_EQ(cut.graph.stateCount, 2u);
+    EXPECT_TRUE(cut.softLocks.empty());  // unsearched states are not judged
+}
+
+// --- odds ----------------------------------------------------------------------------------
+
+double chanceOf(int sides, int upTo) {
+    double weight = 0;
+    for (int number = 1; number <= upTo; ++number) {
+        weight += rollWeight(sides, number);
+    }
+    return weight / 32768.0;
+}
+
+TEST(Odds, TwoRollEndingsMatchTheWorkingByHand) {
+    const double heads = chanceOf(20, 10);  // 16388 / 32768: a hair over one half
+    const double lock = chanceOf(20, 5);    // 8195 / 32768: a hair over one quarter
+    struct Expected {
+        const char* book;
+        int ending;
+        double random;
+        double best;
+    };
+    const Expected cases[] = {
+        {"twoflips", 21, heads * heads / 2, heads * heads},
+        {"twoflips", 22, heads * (1 - heads) / 2, heads * (1 - heads)},
+        {"twoflips", 12, (1 - heads) / 2, 1 - heads},
+        {"twoflips", 13, 0.5, 1.0},
+        {"lock", 20, lock + (1 - lock) * lock, lock + (1 - lock) * lock},
+        {"lock", 12, (1 - lock) * (1 - lock), (1 - lock) * (1 - lock)},
+    };
+    for (const Expected& expected : cases) {
+        const auto book = compiled(expected.book);
+        const VerifyReport report = verifyBook(*book, 10000);
+        ASSERT_TRUE(report.graph.complete);
+        bool found = false;
+        for (const EndingOdds& odds : endingOdds(report.graph)) {
+            if (odds.paragraph == expected.ending) {
+                found = true;
+                EXPECT_NEAR(odds.randomReader, expected.random, 1e-9) << expected.book;
+                EXPECT_NEAR(odds.bestReader, expected.best, 1e-9) << expected.book;
+            }
+        }
+        EXPECT_TRUE(found) << expected.book << " " << expected.ending;
+    }
+    // The hand's figures, with an even die: 0.25 and 0.4375.
+    EXPECT_NEAR(heads * heads, 0.25, 5e-4);
+    EXPECT_NEAR(lock + (1 - lock) * lock, 0.4375, 5e-4);
+}
+
+TEST(Odds, TheCommandPrintsFourDecimals) {
+    TempFolder folder;
+    const ToolRun run = runTool(folder, "odds " + fixture("lock").string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("paragraph 20 open: random 0.4376, best 0.4376"), std::string::npos)
+        << run.out;
+    const ToolRun cut = runTool(folder, "odds " + fixture("lock").string() + " --max-states 2");
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.out.find("more than 2 states"), std::string::npos) << cut.out;
+}
+
+// --- explore -------------------------------------------------------------------------------
+
+TEST(Explore, FindsTheUnvisitedTheStuckAndTheEndings) {
+    ExploreOptions options;
+    options.runs = 400;
+    options.seed = 5;
+    options.jobs = 2;
+    const ExploreReport unreachable = explore(*compiled("unreachable"), options);
+    EXPECT_EQ(unreachable.neverVisited, std::vector<int>{30});
+    EXPECT_EQ(unreachable.ended, 400);
+
+    const ExploreReport softlock = explore(*compiled("softlock"), options);
+    ASSERT_EQ(softlock.stuck.size(), 1u);
+    EXPECT_EQ(softlock.stuck[0].paragraph, 10);
+    EXPECT_EQ(softlock.stuckRuns + softlock.ended, 400);
+    EXPECT_GT(softlock.stuckRuns, 100);  // half the runs leave without the key
+
+    const ExploreReport lock = explore(*compiled("lock"), options);
+    ASSERT_EQ(lock.endings.size(), 2u);
+    for (const EndingTally& ending : lock.endings) {
+        const double exact = ending.paragraph == 20 ? 0.4376 : 0.5624;
+        EXPECT_LE(ending.low, exact) << ending.paragraph;
+        EXPECT_GE(ending.high, exact) << ending.paragraph;
+    }
+}
+
+TEST(Explore, TheMessageScriptReplaysToTheMessage) {
+    ExploreOptions options;
+    options.runs = 50;
+    options.seed = 3;
+    const ExploreReport report = explore(*compiled("rollmessage"), options);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].paragraph, 12);
+    TempFolder folder;
+    ScriptFiles files(folder.path() / "scripts", fixture("rollmessage"));
+    const auto script = files.write("message", "the message", report.messages[0].script);
+    const json page = playedTo(folder, "rollmessage", script);
+    EXPECT_EQ(page["currentPage"], 13);
+    EXPECT_NE(page["messages"].dump().find("empty stack"), std::string::npos) << page.dump();
+}
+
+TEST(Explore, TheSameSeedGivesTheSameReportForOneAndFourJobs) {
+    TempFolder folder;
+    const std::string base =
+        "explore " + fixture("twoflips").string() + " --runs 300 --seed 11 --json";
+    const ToolRun one = runTool(folder, base + " --jobs 1");
+    const ToolRun four = runTool(folder, base + " --jobs 4");
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.out, four.out);
+    const ToolRun other = runTool(folder, "explore " + fixture("twoflips").string() +
+                                              " --runs 300 --seed 12 --json --jobs 1");
+    EXPECT_NE(one.out, other.out);  // the seed matters
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,364 @@
+#include "tools/explore/StateSearch.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "tools/explore/BlockPool.h"
+#include "tools/explore/ReaderSession.h"
+#include "tools/explore/StoryEndings.h"
+#include "tools/explore/TemporaryFolder.h"
+
+namespace velmora {
+
+namespace {
+
+// The generator: state = state × 214013 + 2531011, number = bits 16 to 30 of the state.
+constexpr std::uint32_t kMultiplier = 214013;
+constexpr std::uint32_t kIncrement = 2531011;
+
+constexpr std::uint32_t inverseOf(std::uint32_t odd) {
+    std::uint32_t inverse = odd;  // right in the lowest 3 bits; each step doubles that
+    for (int step = 0; step < 5; ++step) {
+        inverse *= 2 - odd * inverse;
+    }
+    return inverse;
+}
+static_assert(inverseOf(kMultiplier) * kMultiplier == 1);
+
+// Every page build starts from this generator state during the search.
+constexpr std::uint32_t kBuildSeed = 0;
+
+struct RestartBlock {
+    RestartBytes points{};
+    SnapshotBlocks snapshots{};
+    bool operator==(const RestartBlock&) const = default;
+};
+
+struct PackedState {
+    std::int16_t currentPage = 0;
+    std::int16_t mainPage = 0;
+    std::uint32_t inMainSection = 0;
+    std::uint32_t variables = 0;
+    std::uint32_t restarts = 0;
+    bool operator==(const PackedState&) const = default;
+};
+
+struct PackedStateHash {
+    std::size_t operator()(const PackedState& state) const {
+        std::uint64_t hash = static_cast<std::uint16_t>(state.currentPage);
+        hash = hash * 0x9E3779B97F4A7C15ULL + static_cast<std::uint16_t>(state.mainPage);
+        hash = hash * 0x9E3779B97F4A7C15ULL + state.inMainSection;
+        hash = hash * 0x9E3779B97F4A7C15ULL + state.variables;
+        hash = hash * 0x9E3779B97F4A7C15ULL + state.restarts;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
+    }
+};
+
+// How a state was first reached: from which state, by which move, with which roll.
+struct Arrival {
+    std::uint32_t parent = 0;
+    std::uint16_t move = 0;
+    std::int16_t roll = -1;
+};
+
+// The die's bands: the numbers 1 to sides split where the hotword's thresholds cut them. All
+// numbers of a band lead the same way.
+std::vector<std::pair<int, int>> rollBands(const Hotword& hotword, int sides) {
+    std::vector<int> cuts = {hotword.value};
+    if (hotword.kind == HotwordKind::Percentage) {
+        cuts.push_back(hotword.threshold2);
+        cuts.push_back(hotword.threshold3);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<int, int>> bands;
+    int first = 1;
+    for (int cut : cuts) {
+        if (cut >= first && cut < sides) {
+            bands.emplace_back(first, cut);
+            first = cut + 1;
+        }
+    }
+    bands.emplace_back(first, sides);
+    return bands;
+}
+
+std::string dieComment(int sides, int number) {
+    return "# the " + std::string(sides == 20 ? "twenty" : "hundred") + "-sided die shows " +
+           std::to_string(number);
+}
+
+class StateSearch {
+  public:
+    StateSearch(const CompiledBook& book, std::size_t maxStates)
+        : session_(book, folder_.path()), endings_(book), maxStates_(maxStates) {
+        session_.seedEveryBuild(kBuildSeed);
+        session_.restore(session_.start());
+        add(session_.start(), Arrival{});
+    }
+
+    VerifyReport run() {
+        VerifyReport report;
+        bool full = false;
+        for (std::uint32_t index = 0; index < states_.size() && !full; ++index) {
+            full = !expand(index, report);
+        }
+        StateGraph& graph = report.graph;
+        graph.complete = !full;
+        graph.maxStates = maxStates_;
+        graph.stateCount = states_.size();
+        // When the table filled up, the state being expanded has only some of its edges.
+        judged_ = full ? edgeStart_.size() - 1 : states_.size();
+        edgeStart_.resize(states_.size() + 1, static_cast<std::uint32_t>(edges_.size()));
+        graph.edgeCount = edges_.size();
+        graph.storedBytes = variables_.bytes() + restarts_.bytes() +
+                            states_.capacity() * sizeof(PackedState) +
+                            arrivals_.capacity() * sizeof(Arrival) +
+                            index_.size() * (sizeof(PackedState) + 4 * sizeof(void*)) +
+                            edges_.capacity() * sizeof(StateEdge);
+        graph.paragraphOf = paragraphOf_;
+        graph.endingState = endingState_;
+        graph.edgeStart = edgeStart_;
+        graph.edges = edges_;
+        graph.endings = endings_.endings();
+        findUnreachable(report);
+        findSoftLocks(report);
+        return report;
+    }
+
+  private:
+    ReaderSnapshot unpack(std::uint32_t index) const {
+        const PackedState& packed = states_[index];
+        ReaderSnapshot snapshot;
+        snapshot.currentPage = packed.currentPage;
+        snapshot.mainPage = packed.mainPage;
+        snapshot.inMainSection = packed.inMainSection != 0;
+        snapshot.variables = variables_[packed.variables];
+        const RestartBlock& restarts = restarts_[packed.restarts];
+        snapshot.restartPoints = restarts.points;
+        snapshot.snapshots = restarts.snapshots;
+        return snapshot;
+    }
+
+    // The state's index; a new state is stored unless the table is full (then -1).
+    std::int64_t add(const ReaderSnapshot& snapshot, Arrival arrival) {
+        PackedState packed;
+        packed.currentPage = snapshot.currentPage;
+        packed.mainPage = snapshot.mainPage;
+        packed.inMainSection = snapshot.inMainSection ? 1 : 0;
+        packed.variables = variables_.intern(snapshot.variables);
+        packed.restarts = internRestarts(snapshot, arrival);
+        const auto found = index_.find(packed);
+        if (found != index_.end()) {
+            return found->second;
+        }
+        if (states_.size() >= maxStates_) {
+            return -1;
+        }
+        const auto index = static_cast<std::uint32_t>(states_.size());
+        index_.emplace(packed, index);
+        states_.push_back(packed);
+        arrivals_.push_back(arrival);
+        paragraphOf_.push_back(snapshot.paragraph());
+        endingState_.push_back(
+            endings_.isEndingState(snapshot.paragraph(), snapshot.inMainSection));
+        return index;
+    }
+
+    // Most moves leave the restart points as the parent had them: compare before hashing.
+    std::uint32_t internRestarts(const ReaderSnapshot& snapshot, Arrival arrival) {
+        if (!states_.empty()) {
+            const std::uint32_t parents = states_[arrival.parent].restarts;
+            const RestartBlock& parent = restarts_[parents];
+            if (parent.points == snapshot.restartPoints && parent.snapshots == snapshot.snapshots) {
+                return parents;
+            }
+        }
+        return restarts_.intern(RestartBlock{snapshot.restartPoints, snapshot.snapshots});
+    }
+
+    // Takes every move of a state; false when the table filled up.
+    bool expand(std::uint32_t index, VerifyReport& report) {
+        const ReaderSnapshot snapshot = unpack(index);
+        session_.restore(snapshot);
+        edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
+        noteMessages(index, report);
+        if (endingState_[index]) {
+            return true;
+        }
+        const std::vector<Move> moves = session_.moves();
+        bool fresh = true;
+        for (std::size_t move = 0; move < moves.size(); ++move) {
+            const auto moveIndex = static_cast<std::uint16_t>(move);
+            if (moves[move].sides == 0) {
+                if (!takeMove(index, snapshot, moves[move], moveIndex, -1, kRollWeightTotal,
+                              fresh)) {
+                    return false;
+                }
+                continue;
+            }
+            const Hotword& hotword = session_.hotword(moves[move].hotword);
+            for (const auto& [first, last] : rollBands(hotword, moves[move].sides)) {
+                std::uint32_t weight = 0;
+                for (int number = first; number <= last; ++number) {
+                    weight += rollWeight(moves[move].sides, number);
+                }
+                if (!takeMove(index, snapshot, moves[move], moveIndex,
+                              static_cast<std::int16_t>(first), weight, fresh)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool takeMove(std::uint32_t index, const ReaderSnapshot& snapshot, const Move& move,
+                  std::uint16_t moveIndex, std::int16_t roll, std::uint32_t weight, bool& fresh) {
+        if (!fresh) {
+            session_.restore(snapshot);
+        }
+        fresh = false;
+        if (roll > 0) {
+            session_.seedRandom(seedForRoll(move.sides, roll));
+        }
+        session_.perform(move);
+        const std::int64_t target =
+            session_.moved() ? add(session_.arrived(), Arrival{index, moveIndex, roll}) : index;
+        if (target < 0) {
+            return false;
+        }
+        edges_.push_back(StateEdge{static_cast<std::uint32_t>(target), moveIndex, roll, weight});
+        return true;
+    }
+
+    void noteMessages(std::uint32_t index, VerifyReport& report) {
+        for (const std::string& message : session_.messages()) {
+            const auto key = std::make_pair(paragraphOf_[index], message);
+            if (messageSeen_.emplace(key, true).second) {
+                report.messages.push_back(StateFinding{paragraphOf_[index], message, index, {}});
+            }
+        }
+    }
+
+    void findUnreachable(VerifyReport& report) const {
+        std::vector<bool> reached(kParagraphCount, false);
+        for (int paragraph : paragraphOf_) {
+            if (paragraph >= 0 && paragraph < kParagraphCount) {
+                reached[paragraph] = true;
+            }
+        }
+        for (int paragraph : endings_.storyParagraphs()) {
+            if (!reached[paragraph]) {
+                report.unreachable.push_back(paragraph);
+            }
+        }
+    }
+
+    // A state can leave its paragraph when a move leads to another paragraph, or to a state
+    // of the same paragraph that can. The rest, endings apart, are soft-locks.
+    void findSoftLocks(VerifyReport& report) {
+        const std::size_t count = states_.size();
+        std::vector<bool> canLeave(count, false);
+        for (std::size_t state = judged_; state < count; ++state) {
+            canLeave[state] = true;  // not searched: nothing is known against it
+        }
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t state = count; state-- > 0;) {
+                if (canLeave[state] || endingState_[state]) {
+                    continue;
+                }
+                for (std::uint32_t edge = edgeStart_[state]; edge < edgeStart_[state + 1]; ++edge) {
+                    const std::uint32_t target = edges_[edge].target;
+                    if (paragraphOf_[target] != paragraphOf_[state] || canLeave[target] ||
+                        (endingState_[target] && target != state)) {
+                        canLeave[state] = true;
+                        changed = true;
+                        break;
+                    }
+                }
+            }
+        }
+        std::vector<bool> reported(kParagraphCount + 1, false);
+        for (std::uint32_t state = 0; state < count; ++state) {
+            if (canLeave[state] || endingState_[state]) {
+                continue;
+            }
+            const int paragraph = paragraphOf_[state];
+            if (!reported[paragraph]) {
+                reported[paragraph] = true;
+                report.softLocks.push_back(StateFinding{paragraph, "", state, {}});
+            }
+        }
+    }
+
+  public:
+    // The shortest script to a state: the opening, then each move on the way (with the seed
+    // that makes a roll come out as it did).
+    std::vector<std::string> scriptTo(std::uint32_t state) {
+        std::vector<std::uint32_t> path;
+        for (std::uint32_t at = state; at != 0; at = arrivals_[at].parent) {
+            path.push_back(at);
+        }
+        std::vector<std::string> script = ReaderSession::openingScript();
+        session_.restore(session_.start());
+        for (auto step = path.rbegin(); step != path.rend(); ++step) {
+            const Arrival& arrival = arrivals_[*step];
+            const Move move = session_.moves()[arrival.move];
+            if (arrival.roll > 0) {
+                script.push_back(dieComment(move.sides, arrival.roll));
+                const std::uint32_t seed = seedForRoll(move.sides, arrival.roll);
+                script.push_back("seed " + std::to_string(seed));
+                session_.seedRandom(seed);
+            }
+            session_.perform(move, &script);
+        }
+        return script;
+    }
+
+  private:
+    TemporaryFolder folder_;
+    ReaderSession session_;
+    StoryEndings endings_;
+    std::size_t maxStates_;
+    BlockPool<VariableSnapshot> variables_;
+    BlockPool<RestartBlock> restarts_;
+    std::vector<PackedState> states_;
+    std::vector<Arrival> arrivals_;
+    std::vector<int> paragraphOf_;
+    std::vector<bool> endingState_;
+    std::unordered_map<PackedState, std::uint32_t, PackedStateHash> index_;
+    std::vector<std::uint32_t> edgeStart_;
+    std::vector<StateEdge> edges_;
+    std::map<std::pair<int, std::string>, bool> messageSeen_;
+    std::size_t judged_ = 0;  // states before this one were searched completely
+};
+
+}  // namespace
+
+std::uint32_t rollWeight(int sides, int number) {
+    const auto count = static_cast<std::uint32_t>(sides);
+    return kRollWeightTotal / count +
+           (static_cast<std::uint32_t>(number - 1) < kRollWeightTotal % count ? 1 : 0);
+}
+
+std::uint32_t seedForRoll(int sides, int number) {
+    (void)sides;
+    // The generator's next state must hold number − 1 in bits 16 to 30; step back one state.
+    const std::uint32_t next = static_cast<std::uint32_t>(number - 1) << 16;
+    return (next - kIncrement) * inverseOf(kMultiplier);
+}
+
+VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates) {
+    StateSearch search(book, maxStates);
+    VerifyReport report = search.run();
+    for (StateFinding& finding : report.softLocks) {
+        finding.script = search.scriptTo(finding.state);
+    }
+    for (StateFinding& finding : report.messages) {
+        finding.script = search.scriptTo(finding.state);
+    }
+    return report;
+}
+
+}  // namespace velmora

@@ -1,0 +1,69 @@
+// `velmora verify` and `velmora odds`: a breadth-first search of every reader state reachable
+// from a fresh start (tools/explore/ReaderSnapshot.h: page, main page, section, every
+// variable byte, restart points and snapshots). Every move of every state is taken, and a
+// chance or percentage button once for each band of its die: the reader's generator is seeded
+// so that the roll shows a number of that band. States are stored once, by hash, with the
+// story's bytes interned in pools (tools/explore/BlockPool.h).
+//
+// Random assignments (`<R %v z>`) are not branched: every page build starts from the same
+// generator state, so each page's assignment takes one value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/compiler/BookCompiler.h"
+
+namespace velmora {
+
+// One outcome of one move of a state.
+struct StateEdge {
+    std::uint32_t target = 0;  // state index
+    std::uint16_t move = 0;    // index in the state's moves
+    std::int16_t roll = -1;    // the die's number shown (1 to sides), -1 for no roll
+    std::uint32_t weight = 0;  // out of kRollWeightTotal
+};
+
+// The generator's numbers are 15-bit: 32,768 equally likely values.
+inline constexpr std::uint32_t kRollWeightTotal = 32768;
+
+// How many of the generator's 32,768 values give this number on a die of `sides` sides
+// (value % sides + 1): 32768 is no multiple of 20 or 100, so the low numbers come up a little
+// more often.
+std::uint32_t rollWeight(int sides, int number);
+// The generator state (for `seed`) whose next number shows `number` on a die of `sides`.
+std::uint32_t seedForRoll(int sides, int number);
+
+struct StateFinding {
+    int paragraph = 0;
+    std::string text;                 // the message; empty for other findings
+    std::uint32_t state = 0;          // the first state found (the nearest to the start)
+    std::vector<std::string> script;  // the shortest `velmora play` script reaching it
+};
+
+struct StateGraph {
+    bool complete = false;      // every reachable state was visited
+    std::size_t maxStates = 0;  // the bound
+    std::size_t stateCount = 0;
+    std::size_t edgeCount = 0;
+    std::size_t storedBytes = 0;           // what the state table and pools take, roughly
+    std::vector<int> paragraphOf;          // per state
+    std::vector<bool> endingState;         // per state
+    std::vector<std::uint32_t> edgeStart;  // per state, and one past the last
+    std::vector<StateEdge> edges;
+    std::vector<int> endings;  // ending paragraphs of the book
+};
+
+struct VerifyReport {
+    StateGraph graph;
+    std::vector<int> unreachable;         // story paragraphs with text in no state
+    std::vector<StateFinding> softLocks;  // one per paragraph: states that lead nowhere else
+    std::vector<StateFinding> messages;   // one per paragraph and message
+};
+
+// Searches the states of `book`, at most `maxStates` of them.
+VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates);
+
+}  // namespace velmora

@@ -1,0 +1,227 @@
+// `velmora explore SRC [--runs N] [--seed S] [--steps K] [--jobs J] [--scripts DIR] [--json]`:
+// random play-throughs of a book from a fresh start (tools/explore/Explorer.h). Reports the
+// paragraphs visited and never visited, buttons never clicked, answers never given, how often
+// each ending was reached, every message shown and the runs that got stuck; each message and
+// each stuck page comes with a `velmora play` script in DIR that reproduces it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/compiler/BookCompiler.h"
+#include "tools/explore/Explorer.h"
+#include "tools/explore/ScriptFiles.h"
+#include "tools/velmora/Subcommands.h"
+
+namespace velmora {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct ExploreCommandOptions {
+    std::filesystem::path source;
+    int runs = 1000;
+    std::uint64_t seed = 1;
+    int steps = 500;
+    int jobs = 0;  // 0: one per core
+    std::filesystem::path scripts = "velmora-explore";
+    bool json = false;
+};
+
+std::string percent(double share) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << share * 100 << " %";
+    return out.str();
+}
+
+std::string paragraphList(const std::vector<int>& paragraphs, const BookNames& names) {
+    std::string text;
+    for (int paragraph : paragraphs) {
+        text += (text.empty() ? "" : ", ") + names.paragraphLabel(paragraph);
+    }
+    return text.empty() ? "none" : text;
+}
+
+// Writes the scripts of the findings and keeps their paths.
+std::vector<std::string> writeScripts(ScriptFiles& files, const std::string& stem,
+                                      const std::vector<ExploreFinding>& findings,
+                                      const BookNames& names) {
+    std::vector<std::string> paths;
+    for (const ExploreFinding& finding : findings) {
+        const std::string what =
+            stem == "message"
+                ? "shows \"" + finding.text + "\" on paragraph " +
+                      names.paragraphLabel(finding.paragraph)
+                : "gets stuck on paragraph " + names.paragraphLabel(finding.paragraph);
+        paths.push_back(files.write(stem, what, finding.script).string());
+    }
+    return paths;
+}
+
+json findingsJson(const std::vector<ExploreFinding>& findings,
+                  const std::vector<std::string>& scripts, const BookNames& names) {
+    json out = json::array();
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        json entry = {{"paragraph", findings[i].paragraph},
+                      {"label", names.paragraphLabel(findings[i].paragraph)}};
+        if (!findings[i].text.empty()) {
+            entry["text"] = findings[i].text;
+        }
+        if (i < scripts.size()) {
+            entry["runs"] = findings[i].count;
+            entry["firstRun"] = findings[i].run;
+            entry["script"] = scripts[i];
+        }
+        out.push_back(entry);
+    }
+    return out;
+}
+
+void printJson(const ExploreReport& report, const ExploreCommandOptions& options,
+               const BookNames& names, const std::vector<std::string>& messageScripts,
+               const std::vector<std::string>& stuckScripts) {
+    json endings = json::array();
+    for (const EndingTally& ending : report.endings) {
+        endings.push_back({{"paragraph", ending.paragraph},
+                           {"label", names.paragraphLabel(ending.paragraph)},
+                           {"reached", ending.reached},
+                           {"share", ending.share},
+                           {"low95", ending.low},
+                           {"high95", ending.high}});
+    }
+    const json out = {{"runs", report.runs},
+                      {"seed", options.seed},
+                      {"steps", options.steps},
+                      {"ended", report.ended},
+                      {"stuckRuns", report.stuckRuns},
+                      {"unfinished", report.unfinished},
+                      {"visited", report.visited},
+                      {"neverVisited", report.neverVisited},
+                      {"neverClicked", findingsJson(report.neverClicked, {}, names)},
+                      {"neverAccepted", findingsJson(report.neverAccepted, {}, names)},
+                      {"endings", endings},
+                      {"messages", findingsJson(report.messages, messageScripts, names)},
+                      {"stuck", findingsJson(report.stuck, stuckScripts, names)}};
+    std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+}
+
+void printUnused(const char* heading, const std::vector<ExploreFinding>& findings,
+                 const BookNames& names) {
+    std::cout << heading << ": " << (findings.empty() ? "none" : "") << "\n";
+    for (const ExploreFinding& finding : findings) {
+        std::cout << "  paragraph " << names.paragraphLabel(finding.paragraph) << ": "
+                  << finding.text << "\n";
+    }
+}
+
+void printText(const ExploreReport& report, const ExploreCommandOptions& options,
+               const BookNames& names, const std::vector<std::string>& messageScripts,
+               const std::vector<std::string>& stuckScripts) {
+    std::cout << report.runs << " runs (seed " << options.seed << ", at most " << options.steps
+              << " steps): " << report.ended << " reached an ending, " << report.stuckRuns
+              << " got stuck, " << report.unfinished << " made every step\n";
+    std::cout << "paragraphs visited: " << report.visited.size() << " of "
+              << report.visited.size() + report.neverVisited.size() << "\n";
+    std::cout << "never visited: " << paragraphList(report.neverVisited, names) << "\n";
+    printUnused("buttons never clicked", report.neverClicked, names);
+    printUnused("answers never given", report.neverAccepted, names);
+    std::cout << "endings:" << (report.endings.empty() ? " none" : "") << "\n";
+    for (const EndingTally& ending : report.endings) {
+        std::cout << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": "
+                  << ending.reached << " runs, " << percent(ending.share) << " (95 % interval "
+                  << percent(ending.low) << " to " << percent(ending.high) << ")\n";
+    }
+    std::cout << "messages:" << (report.messages.empty() ? " none" : "") << "\n";
+    for (std::size_t i = 0; i < report.messages.size(); ++i) {
+        const ExploreFinding& message = report.messages[i];
+        std::cout << "  paragraph " << names.paragraphLabel(message.paragraph) << ": \""
+                  << message.text << "\" in " << message.count << " runs, script "
+                  << messageScripts[i] << "\n";
+    }
+    std::cout << "stuck:" << (report.stuck.empty() ? " none" : "") << "\n";
+    for (std::size_t i = 0; i < report.stuck.size(); ++i) {
+        const ExploreFinding& stuck = report.stuck[i];
+        std::cout << "  paragraph " << names.paragraphLabel(stuck.paragraph) << ": " << stuck.count
+                  << " runs, script " << stuckScripts[i] << "\n";
+    }
+}
+
+// A bar of runs done on a terminal's standard error, redrawn in place.
+void showProgress(int done, int runs) {
+    constexpr int kWidth = 40;
+    const int filled = runs == 0 ? kWidth : done * kWidth / runs;
+    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, ' ').c_str(), done, runs);
+    if (done == runs) {
+        std::fprintf(stderr, "\n");
+    }
+    std::fflush(stderr);
+}
+
+void runExplore(const ExploreCommandOptions& options) {
+    CompileResult result = compileBookFolder(options.source);
+    if (!result.ok()) {
+        for (const Diagnostic& diagnostic : result.diagnostics) {
+            std::cerr << diagnostic.toString() << "\n";
+        }
+        throw CLI::RuntimeError(kExitProblems);
+    }
+    ExploreOptions explore;
+    explore.runs = options.runs;
+    explore.seed = options.seed;
+    explore.steps = options.steps;
+    explore.jobs = options.jobs > 0
+                       ? options.jobs
+                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (::isatty(STDERR_FILENO) != 0) {
+        auto lock = std::make_shared<std::mutex>();
+        explore.progress = [lock, runs = options.runs](int done) {
+            const std::lock_guard<std::mutex> guard(*lock);
+            showProgress(done, runs);
+        };
+    }
+    const ExploreReport report = velmora::explore(*result.book, explore);
+    const BookNames& names = result.book->names();
+    ScriptFiles files(options.scripts, options.source);
+    const auto messageScripts = writeScripts(files, "message", report.messages, names);
+    const auto stuckScripts = writeScripts(files, "stuck", report.stuck, names);
+    if (options.json) {
+        printJson(report, options, names, messageScripts, stuckScripts);
+    } else {
+        printText(report, options, names, messageScripts, stuckScripts);
+    }
+}
+
+}  // namespace
+
+void addExploreCommand(CLI::App& app) {
+    auto options = std::make_shared<ExploreCommandOptions>();
+    CLI::App* command = app.add_subcommand(
+        "explore", "Play a book many times at random and report what was seen and what was not");
+    command->add_option("source", options->source, "Folder holding book.txt")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    command->add_option("--runs", options->runs, "Number of play-throughs (default 1000)")
+        ->check(CLI::Range(1, 100000000));
+    command->add_option("--seed", options->seed, "Seed of the choices and rolls (default 1)");
+    command->add_option("--steps", options->steps, "Most moves of one run (default 500)")
+        ->check(CLI::Range(0, 1000000));
+    command->add_option("--jobs", options->jobs, "Threads (default: one per core)")
+        ->check(CLI::Range(1, 256));
+    command->add_option("--scripts", options->scripts,
+                        "Folder for the scripts that reproduce findings (default velmora-explore)");
+    command->add_flag("--json", options->json, "Print the report as JSON");
+    command->callback([options] { runExplore(*options); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,99 @@
+// `velmora odds SRC [--max-states N] [--json]`: the chance of reaching each ending from a fresh
+// start, for a reader who chooses at random and one who chooses as well as possible
+// (tools/explore/EndingOdds.h), over the state graph of `velmora verify`. Rolls are weighted
+// exactly as the generator makes them. When the graph has more states than the bound, says so.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/compiler/BookCompiler.h"
+#include "tools/explore/EndingOdds.h"
+#include "tools/explore/StateSearch.h"
+#include "tools/velmora/Subcommands.h"
+
+namespace velmora {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct OddsOptions {
+    std::filesystem::path source;
+    std::size_t maxStates = 1000000;
+    bool json = false;
+};
+
+std::string fourDecimals(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+void runOdds(const OddsOptions& options) {
+    const CompileResult result = compileBookFolder(options.source);
+    if (!result.ok()) {
+        for (const Diagnostic& diagnostic : result.diagnostics) {
+            std::cerr << diagnostic.toString() << "\n";
+        }
+        throw CLI::RuntimeError(kExitProblems);
+    }
+    const VerifyReport report = verifyBook(*result.book, options.maxStates);
+    const StateGraph& graph = report.graph;
+    const BookNames& names = result.book->names();
+    if (!graph.complete) {
+        if (options.json) {
+            std::cout << json{{"complete", false}, {"maxStates", graph.maxStates}}.dump(2) << "\n";
+        } else {
+            std::cout << "the story has more than " << graph.maxStates
+                      << " states (--max-states): no odds were worked out\n";
+        }
+        throw CLI::RuntimeError(kExitProblems);
+    }
+    const std::vector<EndingOdds> odds = endingOdds(graph);
+    if (options.json) {
+        json endings = json::array();
+        for (const EndingOdds& ending : odds) {
+            endings.push_back({{"paragraph", ending.paragraph},
+                               {"label", names.paragraphLabel(ending.paragraph)},
+                               {"random", std::stod(fourDecimals(ending.randomReader))},
+                               {"best", std::stod(fourDecimals(ending.bestReader))}});
+        }
+        std::cout
+            << json{{"complete", true}, {"states", graph.stateCount}, {"endings", endings}}.dump(2)
+            << "\n";
+        return;
+    }
+    std::cout << graph.stateCount << " states. Chance of each ending from a fresh start, for a "
+              << "reader choosing at random and for one choosing as well as possible.\n"
+              << "Rolls are weighted as the generator makes them: of its 32768 numbers, a "
+              << "twenty-sided die shows 1 to 8 in 1639 and 9 to 20 in 1638; a hundred-sided die "
+              << "shows 1 to 68 in 328 and 69 to 100 in 327.\n";
+    for (const EndingOdds& ending : odds) {
+        std::cout << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
+                  << fourDecimals(ending.randomReader) << ", best "
+                  << fourDecimals(ending.bestReader) << "\n";
+    }
+}
+
+}  // namespace
+
+void addOddsCommand(CLI::App& app) {
+    auto options = std::make_shared<OddsOptions>();
+    CLI::App* command = app.add_subcommand(
+        "odds", "The chance of each ending, for a random reader and for the best choices");
+    command->add_option("source", options->source, "Folder holding book.txt")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    command
+        ->add_option("--max-states", options->maxStates,
+                     "Give up above this many states (default 1000000)")
+        ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)));
+    command->add_flag("--json", options->json, "Print the odds as JSON");
+    command->callback([options] { runOdds(*options); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,143 @@
+// `velmora verify SRC [--max-states N] [--scripts DIR] [--json]`: searches every reader state
+// reachable from a fresh start (tools/explore/StateSearch.h) and reports the paragraphs no
+// state shows, the soft-locks (states that lead to no other paragraph and are no ending) and
+// the messages building a page shows, each with the shortest `velmora play` script that
+// reaches it; and whether the search was complete. Exit 1 when it found anything.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/compiler/BookCompiler.h"
+#include "tools/explore/ScriptFiles.h"
+#include "tools/explore/StateSearch.h"
+#include "tools/velmora/Subcommands.h"
+
+namespace velmora {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct VerifyOptions {
+    std::filesystem::path source;
+    std::size_t maxStates = 1000000;
+    std::filesystem::path scripts = "velmora-verify";
+    bool json = false;
+};
+
+struct WrittenFinding {
+    const StateFinding* finding;
+    std::string kind;  // "soft-lock" or "message"
+    std::string script;
+};
+
+std::vector<WrittenFinding> writeScripts(const VerifyReport& report, const VerifyOptions& options,
+                                         const BookNames& names) {
+    ScriptFiles files(options.scripts, options.source);
+    std::vector<WrittenFinding> written;
+    for (const StateFinding& lock : report.softLocks) {
+        const std::string what = "gets stuck on paragraph " + names.paragraphLabel(lock.paragraph);
+        written.push_back(
+            {&lock, "soft-lock", files.write("soft-lock", what, lock.script).string()});
+    }
+    for (const StateFinding& message : report.messages) {
+        const std::string what = "shows \"" + message.text + "\" on paragraph " +
+                                 names.paragraphLabel(message.paragraph);
+        written.push_back(
+            {&message, "message", files.write("message", what, message.script).string()});
+    }
+    return written;
+}
+
+void printJson(const VerifyReport& report, const std::vector<WrittenFinding>& written,
+               const BookNames& names) {
+    json findings = json::array();
+    for (const WrittenFinding& entry : written) {
+        json finding = {{"kind", entry.kind},
+                        {"paragraph", entry.finding->paragraph},
+                        {"label", names.paragraphLabel(entry.finding->paragraph)}};
+        if (!entry.finding->text.empty()) {
+            finding["text"] = entry.finding->text;
+        }
+        finding["steps"] = entry.finding->script.size();
+        finding["script"] = entry.script;
+        findings.push_back(finding);
+    }
+    const StateGraph& graph = report.graph;
+    const json out = {{"complete", graph.complete},        {"states", graph.stateCount},
+                      {"maxStates", graph.maxStates},      {"edges", graph.edgeCount},
+                      {"unreachable", report.unreachable}, {"findings", findings}};
+    std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+}
+
+void printText(const VerifyReport& report, const std::vector<WrittenFinding>& written,
+               const BookNames& names) {
+    const StateGraph& graph = report.graph;
+    if (graph.complete) {
+        std::cout << "complete: " << graph.stateCount << " states, " << graph.edgeCount
+                  << " moves and roll outcomes\n";
+    } else {
+        std::cout << "stopped at " << graph.maxStates << " states (--max-states): the findings "
+                  << "below hold, but there may be more\n";
+    }
+    std::cout << (graph.complete ? "paragraphs in no state:"
+                                 : "paragraphs in no state found so far:");
+    for (int paragraph : report.unreachable) {
+        std::cout << " " << names.paragraphLabel(paragraph)
+                  << (paragraph == report.unreachable.back() ? "" : ",");
+    }
+    std::cout << (report.unreachable.empty() ? " none" : "") << "\n";
+    for (const WrittenFinding& entry : written) {
+        std::cout << entry.kind << ": paragraph " << names.paragraphLabel(entry.finding->paragraph);
+        if (!entry.finding->text.empty()) {
+            std::cout << ": \"" << entry.finding->text << "\"";
+        }
+        std::cout << " (script " << entry.script << ")\n";
+    }
+}
+
+void runVerify(const VerifyOptions& options) {
+    const CompileResult result = compileBookFolder(options.source);
+    if (!result.ok()) {
+        for (const Diagnostic& diagnostic : result.diagnostics) {
+            std::cerr << diagnostic.toString() << "\n";
+        }
+        throw CLI::RuntimeError(kExitProblems);
+    }
+    const VerifyReport report = verifyBook(*result.book, options.maxStates);
+    const BookNames& names = result.book->names();
+    const std::vector<WrittenFinding> written = writeScripts(report, options, names);
+    if (options.json) {
+        printJson(report, written, names);
+    } else {
+        printText(report, written, names);
+    }
+    if (!report.unreachable.empty() || !written.empty()) {
+        throw CLI::RuntimeError(kExitProblems);
+    }
+}
+
+}  // namespace
+
+void addVerifyCommand(CLI::App& app) {
+    auto options = std::make_shared<VerifyOptions>();
+    CLI::App* command = app.add_subcommand(
+        "verify",
+        "Search every reachable reader state for unreachable pages, soft-locks and messages");
+    command->add_option("source", options->source, "Folder holding book.txt")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    command
+        ->add_option("--max-states", options->maxStates,
+                     "Stop the search at this many states (default 1000000)")
+        ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)));
+    command->add_option("--scripts", options->scripts,
+                        "Folder for the scripts that reach the findings (default velmora-verify)");
+    command->add_flag("--json", options->json, "Print the report as JSON");
+    command->callback([options] { runVerify(*options); });
+}
+
+}  // namespace velmora
