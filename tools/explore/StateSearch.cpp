@@ -186,7 +186,9 @@ class StateSearch {
         if (endingState_[index]) {
             return true;
         }
-        const std::vector<Move> moves = session_.moves();
+        // Copied into a buffer that keeps its room: taking a move reads the next page's moves.
+        moves_.assign(session_.moves().begin(), session_.moves().end());
+        const std::vector<Move>& moves = moves_;
         bool fresh = true;
         for (std::size_t move = 0; move < moves.size(); ++move) {
             const auto moveIndex = static_cast<std::uint16_t>(move);
@@ -332,6 +334,7 @@ class StateSearch {
     std::vector<StateEdge> edges_;
     std::map<std::pair<int, std::string>, bool> messageSeen_;
     std::size_t judged_ = 0;  // states before this one were searched completely
+    std::vector<Move> moves_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -221,7 +222,16 @@ void addExploreCommand(CLI::App& app) {
     command->add_option("--scripts", options->scripts,
                         "Folder for the scripts that reproduce findings (default velmora-explore)");
     command->add_flag("--json", options->json, "Print the report as JSON");
-    command->callback([options] { runExplore(*options); });
+    command->callback([options] {
+        try {
+            runExplore(*options);
+        } catch (const CLI::Error&) {
+            throw;
+        } catch (const std::exception& failure) {
+            std::cerr << "velmora explore: " << failure.what() << "\n";
+            throw CLI::RuntimeError(kExitProblems);
+        }
+    });
 }
 
 }  // namespace velmora
