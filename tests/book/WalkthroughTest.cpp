@@ -60,7 +60,7 @@ const Walkthrough kWalkthroughs[] = {
      {"aground-1.txt", "aground-2.txt"},
      2,
      "end-aground",
-     "On the weir",
+     "The barge on the weir",
      {{"gate", 0}, {"lantern", 0}, {"barge", 2}, {"key", 2}, {"oswin", 1}},
      3},  // the second sitting records the mill door, the tunnel and dawn
     {"stranded",
@@ -78,6 +78,34 @@ const Walkthrough kWalkthroughs[] = {
      {{"gate", 0}, {"tag", 0}, {"bell", 0}, {"hours", 3}},
      7},
     {"swept", {"swept.txt"}, 3, "end-swept", "Swept away", {{"boat", 0}, {"barge", 0}}, 6},
+    // The lantern burns, but with one clue and no letter there is nothing to tell the officer.
+    {"quiet",
+     {"quiet.txt"},
+     2,
+     "end-quiet",
+     "A quiet morning",
+     {{"character", 0},
+      {"gate", 1},
+      {"lantern", 1},
+      {"barge", 1},
+      {"clues", 1},
+      {"letter", 0},
+      {"oil", 1}},
+     8},
+    // The bell rung and the gate shut, but lamp and matches soaked: Tamsin's lamp saves the barge.
+    {"tamsin, past Jory on a supper's courage",
+     {"tamsin.txt"},
+     21,
+     "end-tamsin",
+     "Two lights",
+     {{"bell", 1},
+      {"gate", 1},
+      {"lantern", 0},
+      {"barge", 1},
+      {"handlamp", 1},
+      {"matches", 1},
+      {"courage", 2}},
+     8},
 };
 
 // The sample book compiled once, for the numbers of the names the walkthroughs use.
