@@ -86,7 +86,9 @@ std::string describeButton(const Hotword& hotword, const std::string& label) {
 class RunPlayer {
   public:
     RunPlayer(const CompiledBook& book, const StoryEndings& endings, const ExploreOptions& options)
-        : session_(book, folder_.path()), endings_(endings), options_(options) {}
+        : session_(book, folder_.path()), endings_(endings), options_(options) {
+        session_.setCapturing(false);
+    }
 
     void play(int run, Tally& tally) {
         std::uint64_t state = runSeed(options_.seed, run);

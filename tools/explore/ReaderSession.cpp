@@ -121,13 +121,16 @@ void ReaderSession::beforeBuild() {
     if (!watching_) {
         return;
     }
+    moved_ = true;
+    watching_ = false;
+    if (!capturing_) {
+        return;
+    }
     const ReaderState& state = reader.state();
     arrived_.currentPage = state.currentPage;
     arrived_.mainPage = state.mainPage;
     arrived_.inMainSection = state.inMainSection;
     takeStoryBytes(reader.page().story, arrived_);
-    moved_ = true;
-    watching_ = false;
 }
 
 void ReaderSession::restore(const ReaderSnapshot& snapshot) {

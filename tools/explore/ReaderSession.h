@@ -66,6 +66,10 @@ class ReaderSession {
 
     // A hotword of the page on screen (Move::hotword is its index).
     const Hotword& hotword(int index) const;
+    // Whether perform() takes the snapshot of the state it leads to (on by default; random
+    // play-throughs only need to know that a page was built).
+    void setCapturing(bool on) { capturing_ = on; }
+
     // The label of a hotword's button as the page shows it ("" for an answer box).
     std::string buttonLabel(int controlId) const;
 
@@ -86,6 +90,7 @@ class ReaderSession {
     std::vector<std::string> messages_;
     std::optional<std::uint32_t> buildSeed_;
     bool watching_ = false;
+    bool capturing_ = true;
     bool moved_ = false;
 };
 

@@ -1,0 +1,61 @@
+// `velmora explore` and `velmora verify` on the sample book (book/): 10,000 random
+// play-throughs over two threads, and the state search, with the states it visits per second,
+// the bytes it keeps per state and its heap allocations per state.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "support/CountingNew.h"
+#include "tools/compiler/BookCompiler.h"
+#include "tools/explore/Explorer.h"
+#include "tools/explore/StateSearch.h"
+
+namespace {
+
+using namespace velmora;
+
+const CompiledBook& sampleBook() {
+    static const std::unique_ptr<CompiledBook> book = [] {
+        CompileResult result = compileBookFolder(VELMORA_SOURCE_DIR "/book");
+        return std::move(result.book);
+    }();
+    return *book;
+}
+
+void exploreSampleBook(benchmark::State& state) {
+    ExploreOptions options;
+    options.runs = static_cast<int>(state.range(0));
+    options.jobs = 2;
+    options.seed = 1;
+    for (auto _ : state) {
+        const ExploreReport report = explore(sampleBook(), options);
+        benchmark::DoNotOptimize(report.ended);
+    }
+    state.counters["runs_per_second"] = benchmark::Counter(
+        static_cast<double>(options.runs) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(exploreSampleBook)->Arg(10000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void verifySampleBook(benchmark::State& state) {
+    const auto maxStates = static_cast<std::size_t>(state.range(0));
+    std::size_t states = 0;
+    std::size_t bytes = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = support::allocationCount();
+        const VerifyReport report = verifyBook(sampleBook(), maxStates);
+        allocations += support::allocationCount() - before;
+        states += report.graph.stateCount;
+        bytes = report.graph.storedBytes / std::max<std::size_t>(1, report.graph.stateCount);
+    }
+    state.counters["states_per_second"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_state"] = static_cast<double>(bytes);
+    state.counters["allocations_per_state"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::size_t>(1, states));
+}
+BENCHMARK(verifySampleBook)->Arg(100000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
