@@ -116,7 +116,8 @@ void runVerify(const VerifyOptions& options) {
     } else {
         printText(report, written, names);
     }
-    if (!report.unreachable.empty() || !written.empty()) {
+    // A paragraph not reached by an incomplete search may yet be reachable: no finding.
+    if ((report.graph.complete && !report.unreachable.empty()) || !written.empty()) {
         throw CLI::RuntimeError(kExitProblems);
     }
 }
