@@ -102,7 +102,7 @@ TEST(BookLinks, MarksFixedRolesEndingsAndUnreachablePages) {
         {10, {true, R::None, false, false}},
         {12, {true, R::None, true, false}},
         {14, {false, R::None, false, false}},
-        {30, {true, R::None, true, false}},  // reached as a detail page only
+        {30, {true, R::None, false, false}},  // a detail page, left by Rtrn: no ending
         {40, {true, R::None, false, true}},
         // Its s records a point whose restart button returns there, but only once a reader
         // has been there: nothing leads in.

@@ -148,6 +148,19 @@ TEST(GraphCommand, TextIsQuotedForDotAndTheBookEightBitTextBecomesUtf8) {
     EXPECT_EQ(nodesOf(run.out).at(1).label, "1\\nCaf\xC3\xA9 \\\"Noir\\\"\\n[start]");
 }
 
+TEST(GraphCommand, NamedParagraphsShowTheirNamesAndTargetsByNameAreEdges) {
+    TempFolder folder;
+    folder.write("src/book.txt",
+                 "[paragraph 1]\n<H>Gate<J> <P> In. <M \"Yard\" @yard> <G>\n"
+                 "[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n[paragraph 4]\nz <G>\n"
+                 "[paragraph 20 yard]\n<H>The yard<J> <P> Out. <m \"Back\" 1> <G>\n");
+    const ToolRun run = runTool(folder, "graph " + (folder.path() / "src").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nodesOf(run.out).at(20).label, R"(20 yard\nThe yard)");
+    EXPECT_EQ(nodesOf(run.out).at(1).label, R"(1\nGate\n[start])");
+    EXPECT_EQ(edgesOf(run.out), (std::multiset<Edge>{{1, 20, "go-to"}, {20, 1, "side-out"}}));
+}
+
 TEST(GraphCommand, SvgIsDrawnByGraphvizWithTheNodesAndEdgeKinds) {
     if (!dotInstalled()) {
         GTEST_SKIP() << "Graphviz's dot is not on the PATH";

@@ -205,17 +205,22 @@ std::vector<ParagraphMarks> paragraphMarks(const CompiledBook& book,
             reached[paragraph] = true;
         }
     }
+    std::vector<bool> sidePage(kParagraphCount, false);
     for (const BookLink& link : links) {
         leadsOn[link.from] = true;
         if (link.letter != 's') {
             reached[link.to] = true;
+        }
+        if (link.kind == LinkKind::SideIn || link.kind == LinkKind::Detail) {
+            sidePage[link.to] = true;
         }
     }
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         ParagraphMarks& mark = marks[paragraph];
         mark.hasText = hasText(tables, paragraph);
         mark.role = fixedRoleOf(paragraph);
-        mark.ending = mark.hasText && !leadsOn[paragraph] && !isMenuPage(mark.role);
+        mark.ending =
+            mark.hasText && !leadsOn[paragraph] && !isMenuPage(mark.role) && !sidePage[paragraph];
         mark.unreachable = mark.hasText && !reached[paragraph];
     }
     return marks;

@@ -66,8 +66,8 @@ FixedRole fixedRoleOf(int paragraph);
 struct ParagraphMarks {
     bool hasText = false;
     FixedRole role = FixedRole::None;
-    // Has text but no link leads on from it; the menu's pages (2 to 6), which Rtrn leaves, are
-    // never endings.
+    // Has text but no link leads on from it. The menu's pages (2 to 6) and side pages (opened
+    // by `g` or as a detail page) are left by Rtrn: they are never endings.
     bool ending = false;
     // Has text, but no target, restart point, detail or fixed role leads to it: the checker's
     // `unreachable` rule. A page whose `s` records a point is not reached by the point's

@@ -27,6 +27,13 @@ constexpr std::array<EdgeStyle, kLinkKindCount> kEdgeStyles = {{
     {"color=\"#8c8c8c\", style=dotted", "detail page"},
 }};
 
+// A map with more links than this is laid out with dot's work bounded: on a full-size book
+// its x placement and edge routing would otherwise take a minute. Fewer passes to reduce
+// crossings, a bounded network simplex for the x placement, and straight edges.
+constexpr std::size_t kLargeMap = 500;
+constexpr const char* kLargeMapLayout =
+    ", mclimit=0.3, remincross=false, nslimit=0.2, searchsize=10, splines=line";
+
 // Titles longer than this many characters are cut on the map (the page panel shows them whole).
 constexpr int kTitleShown = 36;
 
@@ -111,11 +118,13 @@ std::string nodeStyle(const GraphNode& node) {
 void writeNode(std::ostream& out, const GraphNode& node) {
     std::string label = node.label;
     if (!node.title.empty()) {
-        label += "\n" + shortened(node.title, kTitleShown);
+        label += '\n';
+        label += shortened(node.title, kTitleShown);
     }
     const std::string marks = markLine(node);
     if (!marks.empty()) {
-        label += "\n" + marks;
+        label += '\n';
+        label += marks;
     }
     out << "  p" << node.paragraph << " [id=\"p" << node.paragraph << "\", class=\""
         << nodeClasses(node) << "\", label=\"" << dotQuoted(label) << "\", " << nodeStyle(node)
@@ -189,7 +198,8 @@ std::string storyGraphDot(const StoryGraph& graph) {
     out << "digraph story {\n"
         << "  graph [label=\"" << dotQuoted(graph.bookTitle)
         << "\", labelloc=t, fontname=\"Helvetica\", rankdir=TB, nodesep=0.25, ranksep=0.45, "
-           "newrank=true];\n"
+           "newrank=true"
+        << (graph.links.size() > kLargeMap ? kLargeMapLayout : "") << "];\n"
         << "  node [shape=box, fontname=\"Helvetica\", fontsize=10, margin=\"0.08,0.04\", "
            "fillcolor=\"#ffffff\"];\n"
         << "  edge [arrowsize=0.6];\n";
