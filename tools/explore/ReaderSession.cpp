@@ -16,6 +16,8 @@ constexpr int kChanceSides = 20;
 constexpr int kPercentageSides = 100;
 // A page is at most a few windows tall; a button further down than this is never reached.
 constexpr int kMostScrollKeys = 64;
+// Taller than any page: no button lies below the window's edge (as in the terminal player).
+constexpr int kWholePageHeight = 30000;
 
 int diceSides(HotwordKind kind) {
     if (kind == HotwordKind::Chance) {
@@ -87,10 +89,14 @@ struct ReaderSession::Parts {
     PaintWatch watch;
 };
 
-ReaderSession::ReaderSession(const CompiledBook& book, const std::filesystem::path& progressFolder)
+ReaderSession::ReaderSession(const CompiledBook& book, const std::filesystem::path& progressFolder,
+                             SessionWindow window)
     : parts_(std::make_unique<Parts>(book, progressFolder, *this)) {
     HeadlessPlatform& platform = parts_->run.platform;
     platform.setRecording(false);
+    if (window == SessionWindow::WholePage) {
+        platform.setClientSize(HeadlessPlatform::kDefaultClientWidth, kWholePageHeight);
+    }
     if (!parts_->run.reader.startUp()) {
         throw std::runtime_error("the reader did not start in " + progressFolder.string());
     }

@@ -23,13 +23,19 @@
 
 namespace velmora {
 
+// The reader's window: the usual size, whose scripts `velmora play` replays (a button below
+// the lower edge is scrolled to first), or tall enough for any page, which spares the scroll
+// keys and their repaints where no script is written.
+enum class SessionWindow { ReaderSize, WholePage };
+
 class ReaderSession {
   public:
     // Starts a reader on `book` with its progress file in `progressFolder` (which must hold
     // none, and which no other session uses), and plays the opening pages up to the moment
     // the story's first page is about to be built: that is start(). The book must outlive
     // the session.
-    ReaderSession(const CompiledBook& book, const std::filesystem::path& progressFolder);
+    ReaderSession(const CompiledBook& book, const std::filesystem::path& progressFolder,
+                  SessionWindow window = SessionWindow::ReaderSize);
     ~ReaderSession();
     ReaderSession(const ReaderSession&) = delete;
     ReaderSession& operator=(const ReaderSession&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "tools/explore/BlockPool.h"
@@ -91,7 +92,10 @@ std::string dieComment(int sides, int number) {
 class StateSearch {
   public:
     StateSearch(const CompiledBook& book, std::size_t maxStates)
-        : session_(book, folder_.path()), endings_(book), maxStates_(maxStates) {
+        : book_(book),
+          session_(book, folder_.path(), SessionWindow::WholePage),
+          endings_(book),
+          maxStates_(maxStates) {
         session_.seedEveryBuild(kBuildSeed);
         session_.restore(session_.start());
         add(session_.start(), Arrival{});
@@ -302,25 +306,35 @@ class StateSearch {
         for (std::uint32_t at = state; at != 0; at = arrivals_[at].parent) {
             path.push_back(at);
         }
+        // The scripts are played in the reader's usual window: replayed in one of that size,
+        // they get the scroll keys its clicks need.
+        if (!scriptSession_) {
+            scriptSession_ = std::make_unique<ReaderSession>(book_, scriptFolder_.path());
+            scriptSession_->seedEveryBuild(kBuildSeed);
+        }
+        ReaderSession& session = *scriptSession_;
         std::vector<std::string> script = ReaderSession::openingScript();
-        session_.restore(session_.start());
+        session.restore(session.start());
         for (auto step = path.rbegin(); step != path.rend(); ++step) {
             const Arrival& arrival = arrivals_[*step];
-            const Move move = session_.moves()[arrival.move];
+            const Move move = session.moves()[arrival.move];
             if (arrival.roll > 0) {
                 script.push_back(dieComment(move.sides, arrival.roll));
                 const std::uint32_t seed = seedForRoll(move.sides, arrival.roll);
                 script.push_back("seed " + std::to_string(seed));
-                session_.seedRandom(seed);
+                session.seedRandom(seed);
             }
-            session_.perform(move, &script);
+            session.perform(move, &script);
         }
         return script;
     }
 
   private:
+    const CompiledBook& book_;
     TemporaryFolder folder_;
     ReaderSession session_;
+    TemporaryFolder scriptFolder_;
+    std::unique_ptr<ReaderSession> scriptSession_;
     StoryEndings endings_;
     std::size_t maxStates_;
     BlockPool<VariableSnapshot> variables_;
