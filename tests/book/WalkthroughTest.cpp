@@ -104,7 +104,7 @@ const Walkthrough kWalkthroughs[] = {
       {"barge", 1},
       {"handlamp", 1},
       {"matches", 1},
-      {"courage", 2}},
+      {"courage", 3}},
      8},
 };
 
