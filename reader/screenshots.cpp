@@ -7,6 +7,7 @@
 //   03-information.png  the Information Screen, with the character and the brass key held
 //   04-sounds.png       the Sounds page
 //   05-scrolled.png     the story's first page, scrolled down with Page Down
+//   06-cover.png        the story's first page as it opens, with the cover picture
 //
 // Run it with QT_QPA_PLATFORM=offscreen to make the pictures without a display (./dev
 // screenshots does). There the screen is a small laptop's, 1024 × 600 pixels at 96 dots per
@@ -34,11 +35,13 @@ namespace {
 
 using velmora::NavigationMode;
 
-// Stops of the reading, in the sample book's page indexes (paragraph number + 1).
-constexpr int kStoryFirstPage = 2;
-constexpr int kMillDoorPage = 14;  // "The door of the old mill": an answer box, a word button
-constexpr int kCharacterVariable = 0;
-constexpr int kBrassKeyVariable = 1;  // held, the mill door offers it and Information lists it
+// Stops of the reading, in the sample book's page indexes (paragraph number + 1). The book
+// names them in book/book.txt; the reader's tables hold only the numbers.
+constexpr int kStoryFirstPage = 2;         // paragraph 1 start: the cover and the opening
+constexpr int kMillDoorPage = 34;          // paragraph 33 mill-door: an answer box and word buttons
+constexpr int kLinesDownToTheRiddle = 27;  // its riddle, answer box and buttons all in view
+constexpr int kCharacterVariable = 0;      // variable 0 character
+constexpr int kBrassKeyVariable = 1;       // variable 1 key: held, the mill door offers it
 
 constexpr const char* kOffscreenScreen = R"({ "screens": [ { "name": "laptop", "x": 0, "y": 0,
     "width": 1024, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
@@ -128,18 +131,32 @@ void readAndPhotograph(velmora::Reader& reader, velmora::QtPlatform& platform,
     story.setVariableValue(kCharacterVariable, 0);
     story.storyVariable(kBrassKeyVariable).flag = 1;
     reader.navigation().goToPage(kMillDoorPage, NavigationMode::StayInSection);
+    camera.settle();
+    for (int line = 0; line < kLinesDownToTheRiddle; ++line) {
+        camera.pressOnPage(Qt::Key_Down);
+    }
     camera.take("02-story.png");
+
+    // The Sounds page before the Information Screen: the book leaves paragraph 5 without
+    // text, and a built-in page asked for from the reader's own Information Screen waits
+    // until a page with text has been built. Rtrn goes back to the story in between.
+    reader.onCommand(velmora::kSoundsCommand, 0);
+    camera.take("04-sounds.png");
+    reader.onCommand(velmora::kReturnCommand, 0);
+    camera.settle();
 
     reader.onCommand(velmora::kInformationCommand, 0);
     camera.take("03-information.png");
-
-    reader.onCommand(velmora::kSoundsCommand, 0);
-    camera.take("04-sounds.png");
+    reader.onCommand(velmora::kReturnCommand, 0);
+    camera.settle();
 
     reader.navigation().goToPage(kStoryFirstPage, NavigationMode::IntoMainSection);
     camera.settle();
     camera.pressOnPage(Qt::Key_PageDown);
     camera.take("05-scrolled.png");
+
+    camera.pressOnPage(Qt::Key_Home);
+    camera.take("06-cover.png");
 }
 
 }  // namespace
