@@ -19,8 +19,10 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/EndingOdds.h"
 #include "tools/explore/Explorer.h"
+#include "tools/explore/ReaderSession.h"
 #include "tools/explore/ScriptFiles.h"
 #include "tools/explore/StateSearch.h"
+#include "tools/explore/TemporaryFolder.h"
 
 namespace velmora {
 namespace {
@@ -68,6 +70,72 @@ json playedTo(const TempFolder& folder, const std::string& book,
         last = line;
     }
     return last.empty() ? json() : json::parse(last);
+}
+
+// --- the moves layer -------------------------------------------------------------------------
+
+std::vector<std::string> moveLines(const ReaderSession& session) {
+    std::vector<std::string> lines;
+    for (const Move& move : session.moves()) {
+        lines.push_back(scriptLine(move));
+    }
+    return lines;
+}
+
+TEST(ReaderSession, OffersEveryMoveOfThePageAndEachLeadsWhereTheEngineSays) {
+    const auto book = compiled("moves");
+    TemporaryFolder folder;
+    ReaderSession session(*book, folder.path());
+    EXPECT_EQ(session.paragraph(), 1);
+    const std::vector<std::string> expected = {"answer 4000 river", "answer 4000 a stream",
+                                               "answer 4000 ?",     "click 5000",
+                                               "click 5001",        "command 511"};
+    ASSERT_EQ(moveLines(session), expected);
+
+    struct Outcome {
+        std::size_t move;
+        int paragraph;
+        bool inMainSection;
+        std::vector<std::string> movesThere;
+    };
+    const Outcome outcomes[] = {
+        {0, 10, true, {}},
+        {1, 11, true, {}},
+        {2, 12, true, {}},
+        {3, 10, true, {}},
+        {4, 13, false, {"command 510"}},
+        {5, 11, true, {}},
+    };
+    for (const Outcome& outcome : outcomes) {
+        session.restore(session.start());
+        session.perform(session.moves()[outcome.move]);
+        EXPECT_TRUE(session.moved());
+        EXPECT_EQ(session.paragraph(), outcome.paragraph) << outcome.move;
+        EXPECT_EQ(session.arrived().paragraph(), outcome.paragraph);
+        EXPECT_EQ(session.inMainSection(), outcome.inMainSection);
+        EXPECT_EQ(moveLines(session), outcome.movesThere) << outcome.move;
+    }
+    // Rtrn from the side page goes back to the story's page.
+    session.restore(session.start());
+    session.perform(session.moves()[4]);
+    session.perform(session.moves()[0]);
+    EXPECT_EQ(session.paragraph(), 1);
+    EXPECT_TRUE(session.inMainSection());
+}
+
+TEST(ReaderSession, RestoringAStateBuildsItsPageAgainWithItsVariables) {
+    const auto book = compiled("softlock");
+    TemporaryFolder folder;
+    ReaderSession session(*book, folder.path());
+    session.perform(session.moves()[0]);  // takes the key
+    const ReaderSnapshot withKey = session.arrived();
+    EXPECT_EQ(moveLines(session), std::vector<std::string>{"click 5000"});
+    session.restore(session.start());
+    session.perform(session.moves()[1]);  // leaves it
+    EXPECT_TRUE(session.moves().empty());
+    session.restore(withKey);
+    EXPECT_EQ(session.paragraph(), 10);
+    EXPECT_EQ(moveLines(session), std::vector<std::string>{"click 5000"});
 }
 
 // --- the roll door: a seed that makes the die show a chosen number --------------------------
