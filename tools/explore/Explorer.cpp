@@ -123,14 +123,14 @@ class RunPlayer {
     }
 
   private:
-    HotwordKey keyOf(int paragraph, const Move& move) {
+    HotwordKey keyOf(int paragraph, const Move& move) const {
         const Hotword& hotword = hotwordOf(move);
         return HotwordKey{paragraph,        hotwordLetter(hotword.kind),
                           hotword.target,   hotword.elseTarget,
                           hotword.variable, hotword.value,
                           move.answerIndex};
     }
-    const Hotword& hotwordOf(const Move& move);
+    const Hotword& hotwordOf(const Move& move) const { return session_.hotword(move.hotword); }
 
     // Notes the page on screen: its messages and, unless the run ends here, its hotwords.
     void observe(int run, int paragraph, bool ending, Tally& tally) {
@@ -237,7 +237,10 @@ std::pair<double, double> wilsonInterval(int successes, int n) {
 std::vector<ExploreFinding> unused(const std::map<HotwordKey, HotwordUse>& uses) {
     std::vector<ExploreFinding> out;
     for (const auto& [key, use] : uses) {
-        if (!use.used) {
+        // Buttons that differ only in what they set read alike: one line for them.
+        const bool repeated =
+            !out.empty() && out.back().paragraph == key.paragraph && out.back().text == use.what;
+        if (!use.used && !repeated) {
             out.push_back(ExploreFinding{key.paragraph, use.what, 0, 0, {}});
         }
     }
@@ -272,10 +275,6 @@ ExploreReport reportOf(const Tally& tally, const StoryEndings& endings, int runs
 }
 
 }  // namespace
-
-const Hotword& RunPlayer::hotwordOf(const Move& move) {
-    return session_.hotword(move.hotword);
-}
 
 std::uint64_t runSeed(std::uint64_t seed, int run) {
     std::uint64_t state = seed;

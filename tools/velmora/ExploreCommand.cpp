@@ -118,7 +118,7 @@ void printJson(const ExploreReport& report, const ExploreCommandOptions& options
 
 void printUnused(const char* heading, const std::vector<ExploreFinding>& findings,
                  const BookNames& names) {
-    std::cout << heading << ": " << (findings.empty() ? "none" : "") << "\n";
+    std::cout << heading << ":" << (findings.empty() ? " none" : "") << "\n";
     for (const ExploreFinding& finding : findings) {
         std::cout << "  paragraph " << names.paragraphLabel(finding.paragraph) << ": "
                   << finding.text << "\n";
