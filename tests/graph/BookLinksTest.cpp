@@ -59,6 +59,7 @@ TEST(BookLinks, EveryTargetOfEveryPageWithItsKindInPageOrder) {
         {11, 12, K::Setter, 'R'},
         {11, 13, K::Setter, 'Q'},
         {11, 14, K::GoTo, 'M'},
+        {12, 2, K::SideIn, 'g'},
         {13, 1, K::Setter, 'r'},
         {20, 1, K::SideOut, 'm'},
         {40, 1, K::GoTo, 'M'},
@@ -100,6 +101,7 @@ TEST(BookLinks, MarksFixedRolesEndingsAndUnreachablePages) {
         {6, {false, R::Hints, false, false}},
         {7, {false, R::None, false, false}},
         {10, {true, R::None, false, false}},
+        // Its only button opens the RESTART screen, as the menu does: still an ending.
         {12, {true, R::None, true, false}},
         {14, {false, R::None, false, false}},
         {30, {true, R::None, false, false}},  // a detail page, left by Rtrn: no ending

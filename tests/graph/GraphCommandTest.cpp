@@ -120,12 +120,12 @@ TEST(GraphCommand, DotHasAnEdgePerLinkWithItsKindAndALegendOfEveryKind) {
     const ToolRun run = runTool(folder, "graph " + kMapBook + " --format dot");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::multiset<Edge> expected = {
-        {1, 10, "go-to"},      {1, 20, "side-in"},  {1, 11, "next"},        {1, 3, "prev"},
-        {2, 1, "restart"},     {2, 41, "restart"},  {2, 12, "restart"},     {2, 11, "restart"},
-        {5, 30, "detail"},     {10, 12, "chance"},  {10, 13, "chance"},     {10, 11, "setter"},
-        {10, 12, "answer"},    {10, 13, "answer"},  {10, 12, "percentage"}, {10, 13, "percentage"},
-        {10, 1, "percentage"}, {11, 12, "setter"},  {11, 13, "setter"},     {11, 14, "go-to"},
-        {13, 1, "setter"},     {20, 1, "side-out"}, {40, 1, "go-to"},
+        {1, 10, "go-to"},      {1, 20, "side-in"}, {1, 11, "next"},        {1, 3, "prev"},
+        {2, 1, "restart"},     {2, 41, "restart"}, {2, 12, "restart"},     {2, 11, "restart"},
+        {5, 30, "detail"},     {10, 12, "chance"}, {10, 13, "chance"},     {10, 11, "setter"},
+        {10, 12, "answer"},    {10, 13, "answer"}, {10, 12, "percentage"}, {10, 13, "percentage"},
+        {10, 1, "percentage"}, {11, 12, "setter"}, {11, 13, "setter"},     {11, 14, "go-to"},
+        {12, 2, "side-in"},    {13, 1, "setter"},  {20, 1, "side-out"},    {40, 1, "go-to"},
     };
     EXPECT_EQ(edgesOf(run.out), expected);
     EXPECT_NE(run.out.find("subgraph cluster_legend"), std::string::npos);
@@ -145,7 +145,8 @@ TEST(GraphCommand, TextIsQuotedForDotAndTheBookEightBitTextBecomesUtf8) {
     const ToolRun run = runTool(folder, "graph " + (folder.path() / "src").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find(R"(label="Say \"hi\" \\ bye")"), std::string::npos) << run.out;
-    EXPECT_EQ(nodesOf(run.out).at(1).label, "1\\nCaf\xC3\xA9 \\\"Noir\\\"\\n[start]");
+    // Its one button opens the RESTART screen, the menu's way: the start is an ending too.
+    EXPECT_EQ(nodesOf(run.out).at(1).label, "1\\nCaf\xC3\xA9 \\\"Noir\\\"\\n[start, ending]");
 }
 
 TEST(GraphCommand, NamedParagraphsShowTheirNamesAndTargetsByNameAreEdges) {

@@ -207,7 +207,11 @@ std::vector<ParagraphMarks> paragraphMarks(const CompiledBook& book,
     }
     std::vector<bool> sidePage(kParagraphCount, false);
     for (const BookLink& link : links) {
-        leadsOn[link.from] = true;
+        // A button to a menu page (`<g "Go back to a restart point" 2>` on a last page) is the
+        // menu's way, not the story's, and a detail page opens from the Information Screen.
+        if (link.kind != LinkKind::Detail && !isMenuPage(fixedRoleOf(link.to))) {
+            leadsOn[link.from] = true;
+        }
         if (link.letter != 's') {
             reached[link.to] = true;
         }
