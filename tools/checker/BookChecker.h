@@ -31,7 +31,7 @@ struct BookCounts {
 std::vector<Finding> checkBook(const CompiledBook& book, BookCounts* counts = nullptr);
 
 // Compiles the source and checks it. A source the compiler refuses gives only its diagnostics,
-// as errors of the rule "source" at column 1.
+// as errors of the rule "source", at the diagnostic's column or else column 1.
 std::vector<Finding> checkBookText(std::string_view text, const std::filesystem::path& folder,
                                    std::string_view fileName = "book.txt",
                                    const CompileOptions& options = {});

@@ -16,12 +16,13 @@ void addBuildCommand(CLI::App& app);
 // `velmora check SRC [--json]`: reports every fault of a book's source that a reader would meet.
 void addCheckCommand(CLI::App& app);
 
-// `velmora dump SRC PAGE [options]`: builds one page of a book's source on the headless backend
-// and prints its items, controls, hotwords, targets, messages and sounds as JSON.
+// `velmora dump SRC PARAGRAPH [options]`: builds one page of a book's source on the headless
+// backend and prints its items, controls, hotwords, targets, messages and sounds as JSON.
 void addDumpCommand(CLI::App& app);
 
-// `velmora play SRC --script FILE [--dir DIR] [--seed S]`: runs the whole reader over a book's
-// source on the headless backend, driven by a script; prints a JSON line for every `dump`.
+// `velmora play SRC [--script FILE] [--dir DIR] [--seed S]`: runs the whole reader over a book's
+// source on the headless backend, driven by a script (a JSON line for every `dump`) or, without
+// one, played in the terminal.
 void addPlayCommand(CLI::App& app);
 void addGraphCommand(CLI::App& app);    // `velmora graph SRC`: the story map (GraphCommand.cpp)
 void addExploreCommand(CLI::App& app);  // `velmora explore SRC`: random play-throughs
