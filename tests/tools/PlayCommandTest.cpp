@@ -182,6 +182,10 @@ TEST(PlayCommand, PlaysThroughTheBookAndSavesTheProgressOnQuit) {
     EXPECT_EQ(sign["messages"], json({kSignMessage, kStartOverQuestion}));
 
     EXPECT_EQ(gate["currentPage"], kGatePage);
+    // The paragraph, with the name the source gives it; the road has none.
+    EXPECT_EQ(gate["paragraph"], kGatePage - 1);
+    EXPECT_EQ(gate["paragraphName"], "gate");
+    EXPECT_EQ(road["paragraphName"], nullptr);
     EXPECT_EQ(gate["answerBoxes"], json::parse(R"([{"id": 4000, "maximumCharacters": 4}])"));
     EXPECT_EQ(gate["hotwords"][0]["answer1"], "open");
     EXPECT_EQ(gate["sounds"], json::parse(R"([{"request": "play", "name": "BELL"}])"));

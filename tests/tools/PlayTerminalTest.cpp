@@ -225,5 +225,15 @@ TEST(PlayTerminal, TheSoundsCheckBoxIsAChoiceAndItsSettingIsSaved) {
     EXPECT_THAT(again.out, Not(HasSubstr("[x] Sound")));
 }
 
+// `where` names the paragraph on screen as the source does: the gate is `[paragraph 10 gate]`
+// (its answer box takes the command after a slash).
+TEST(PlayTerminal, WhereNamesTheParagraphOnScreen) {
+    TempFolder folder;
+    const TerminalRun run = play(folder, std::string(kToTheRoad) + "where\n1\n/where\n/quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("> where\nparagraph 1\n"));
+    EXPECT_THAT(run.out, HasSubstr("? /where\nparagraph 10 gate\n"));
+}
+
 }  // namespace
 }  // namespace velmora

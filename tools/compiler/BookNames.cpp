@@ -19,6 +19,14 @@ std::optional<int> indexNamed(const std::array<std::string, N>& names, std::stri
     return static_cast<int>(found - names.begin());
 }
 
+// The name of `number`, or "" when it is outside the table.
+template <std::size_t N>
+std::string nameAt(const std::array<std::string, N>& names, int number) {
+    return number >= 0 && static_cast<std::size_t>(number) < N
+               ? names[static_cast<std::size_t>(number)]
+               : std::string();
+}
+
 std::string labelOf(int number, const std::string& name) {
     return name.empty() ? std::to_string(number) : std::to_string(number) + " " + name;
 }
@@ -68,11 +76,11 @@ std::optional<int> BookNames::variableNamed(std::string_view name) const {
 }
 
 std::string BookNames::paragraphLabel(int paragraph) const {
-    return labelOf(paragraph, paragraphs.at(static_cast<std::size_t>(paragraph)));
+    return labelOf(paragraph, nameAt(paragraphs, paragraph));
 }
 
 std::string BookNames::variableLabel(int variable) const {
-    return labelOf(variable, variables.at(static_cast<std::size_t>(variable)));
+    return labelOf(variable, nameAt(variables, variable));
 }
 
 bool isValidName(std::string_view name) {

@@ -22,7 +22,8 @@ struct BookNames {
     std::optional<int> paragraphNamed(std::string_view name) const;
     std::optional<int> variableNamed(std::string_view name) const;
 
-    // "20 yard" for a named paragraph, "20" for another: how the tools name a paragraph.
+    // "20 yard" for a named paragraph, "20" for another (also one outside the book): how the
+    // tools name a paragraph.
     std::string paragraphLabel(int paragraph) const;
     // "7 owl" or "7", the same for a variable.
     std::string variableLabel(int variable) const;

@@ -269,8 +269,12 @@ std::unique_ptr<StoryDatabase> loadedStory(const Book& book, const std::filesyst
 class ScriptPlayer {
   public:
     ScriptPlayer(HeadlessReader& run, const std::filesystem::path& script,
-                 StoryDatabase& startState)
-        : run_(run), platform_(run.platform), script_(script), baseline_(startState) {}
+                 StoryDatabase& startState, const BookNames& names)
+        : run_(run),
+          platform_(run.platform),
+          script_(script),
+          baseline_(startState),
+          names_(names) {}
 
     void play(const ScriptLine& line) {
         if (quit_) {
@@ -401,11 +405,21 @@ class ScriptPlayer {
                     {"sounds", soundsJson(platform_, soundsReported_)},
                     {"variables", changedVariablesJson(baseline_, page.story)},
                     {"restartPoints", changedRestartPointsJson(baseline_, page.story)}};
+        addParagraphJson(out, state.currentPage - 1);
         addLayoutJson(out, platform_, page.scroller);
         messagesReported_ = platform_.messageBoxes().size();
         soundsReported_ = platform_.sounds().size();
         // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
         std::cout << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    }
+
+    // The paragraph the page stands for, with the name the source gives it.
+    void addParagraphJson(json& out, int paragraph) const {
+        out["paragraph"] = paragraph;
+        const bool named = paragraph >= 0 && paragraph < kParagraphCount &&
+                           !names_.paragraphs[static_cast<std::size_t>(paragraph)].empty();
+        out["paragraphName"] =
+            named ? json(names_.paragraphs[static_cast<std::size_t>(paragraph)]) : json(nullptr);
     }
 
     [[noreturn]] void fail(const ScriptLine& line, const std::string& message) {
@@ -416,6 +430,7 @@ class ScriptPlayer {
     HeadlessPlatform& platform_;
     const std::filesystem::path& script_;
     StoryBaseline baseline_;
+    const BookNames& names_;
     std::deque<MessageBoxAnswer> answers_;
     std::size_t messagesReported_ = 0;
     std::size_t soundsReported_ = 0;
@@ -463,7 +478,7 @@ void playScript(const PlayOptions& options, const std::filesystem::path& folder,
     if (seed) {
         run->reader.page().engine.seedRandom(*seed);
     }
-    ScriptPlayer player(*run, options.script, *loaded);
+    ScriptPlayer player(*run, options.script, *loaded, book.names());
     for (const ScriptLine& line : lines) {
         player.play(line);
     }

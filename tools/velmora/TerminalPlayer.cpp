@@ -37,6 +37,7 @@ constexpr TerminalCommand kCommands[] = {
     {"credits", CommandPlace::Menu, kCreditsCommand},
     {"beginning", CommandPlace::Menu, kStartOverCommand},
     {"look", CommandPlace::Player, 0},
+    {"where", CommandPlace::Player, 0},
     {"quit", CommandPlace::Player, 0},
 };
 
@@ -49,6 +50,7 @@ constexpr const char* kHelpText =
     "                      the pages of the menu\n"
     "  beginning           start the story again (asks first)\n"
     "  look                show the page again\n"
+    "  where               the paragraph on screen, by number and name\n"
     "  quit                save the progress and stop\n"
     "Enter alone goes on: past a splash page, or to the Next page.\n"
     "On a page with an answer box (prompt '? ') the line typed is the answer;\n"
@@ -150,10 +152,26 @@ TerminalPlayer::Step TerminalPlayer::runCommand(std::string_view word) {
             if (command->name == "quit") {
                 return Step::Quit;
             }
+            if (command->name == "where") {
+                printWhere();
+                break;
+            }
             printPage();
             break;
     }
     return Step::GoOn;
+}
+
+// "paragraph 14 stove", and the main page it returns to when a side page is up.
+void TerminalPlayer::printWhere() const {
+    const ReaderState& state = run_.reader.state();
+    const BookNames& names = book_.names();
+    std::cout << "paragraph " << names.paragraphLabel(state.currentPage - 1);
+    if (!state.inMainSection) {
+        std::cout << ", a side page (Rtrn returns to paragraph "
+                  << names.paragraphLabel(state.mainPage - 1) << ")";
+    }
+    std::cout << "\n";
 }
 
 void TerminalPlayer::clickBarButton(int commandId, std::string_view name) {

@@ -41,6 +41,7 @@ class TerminalPlayer {
     void goOn();
     void clickBarButton(int commandId, std::string_view name);
     void printHelp() const;
+    void printWhere() const;
 
     // Runs a step on the reader and shows what it did: its messages and sounds, and the page
     // when it was built again (or always, with `showPage`).
