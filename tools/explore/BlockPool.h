@@ -35,18 +35,27 @@ class BlockPool {
     }
 
   private:
-    // FNV-1a over the block's bytes, eight at a time.
+    // FNV-1a style over the block's bytes, eight at a time in four independent lanes, so that
+    // the multiplications of a long block (a restart block is 3,472 bytes) overlap.
     static std::uint64_t hashOf(const Block& block) {
+        constexpr std::uint64_t kPrime = 0x100000001B3ULL;
         const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
-        std::uint64_t hash = 0xCBF29CE484222325ULL;
+        std::uint64_t lanes[4] = {0xCBF29CE484222325ULL, 0x84222325CBF29CE4ULL,
+                                  0x9E3779B97F4A7C15ULL, 0x7F4A7C159E3779B9ULL};
         std::size_t i = 0;
-        for (; i + 8 <= sizeof(Block); i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            hash = (hash ^ word) * 0x100000001B3ULL;
+        for (; i + 32 <= sizeof(Block); i += 32) {
+            for (int lane = 0; lane < 4; ++lane) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i + 8 * lane, 8);
+                lanes[lane] = (lanes[lane] ^ word) * kPrime;
+            }
+        }
+        std::uint64_t hash = lanes[0];
+        for (int lane = 1; lane < 4; ++lane) {
+            hash = (hash ^ lanes[lane]) * kPrime;
         }
         for (; i < sizeof(Block); ++i) {
-            hash = (hash ^ bytes[i]) * 0x100000001B3ULL;
+            hash = (hash ^ bytes[i]) * kPrime;
         }
         return hash ^ (hash >> 29);
     }

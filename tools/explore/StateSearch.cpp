@@ -1,8 +1,10 @@
 #include "tools/explore/StateSearch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "tools/explore/BlockPool.h"
@@ -56,6 +58,13 @@ struct PackedStateHash {
     }
 };
 
+// One memcmp over the whole block (an array of arrays compares row by row otherwise).
+template <typename Block>
+bool sameBytes(const Block& a, const Block& b) {
+    static_assert(std::has_unique_object_representations_v<Block>);
+    return std::memcmp(&a, &b, sizeof(Block)) == 0;
+}
+
 // How a state was first reached: from which state, by which move, with which roll.
 struct Arrival {
     std::uint32_t parent = 0;
@@ -97,6 +106,7 @@ class StateSearch {
           endings_(book),
           maxStates_(maxStates) {
         session_.seedEveryBuild(kBuildSeed);
+        session_.setBuildingArrivedPage(false);
         session_.restore(session_.start());
         add(session_.start(), Arrival{});
     }
@@ -150,7 +160,7 @@ class StateSearch {
         packed.currentPage = snapshot.currentPage;
         packed.mainPage = snapshot.mainPage;
         packed.inMainSection = snapshot.inMainSection ? 1 : 0;
-        packed.variables = variables_.intern(snapshot.variables);
+        packed.variables = internVariables(snapshot, arrival);
         packed.restarts = internRestarts(snapshot, arrival);
         const auto found = index_.find(packed);
         if (found != index_.end()) {
@@ -169,12 +179,24 @@ class StateSearch {
         return index;
     }
 
+    // A move often changes no variable (Next, Prev, a plain link): compare before hashing.
+    std::uint32_t internVariables(const ReaderSnapshot& snapshot, Arrival arrival) {
+        if (!states_.empty()) {
+            const std::uint32_t parents = states_[arrival.parent].variables;
+            if (sameBytes(variables_[parents], snapshot.variables)) {
+                return parents;
+            }
+        }
+        return variables_.intern(snapshot.variables);
+    }
+
     // Most moves leave the restart points as the parent had them: compare before hashing.
     std::uint32_t internRestarts(const ReaderSnapshot& snapshot, Arrival arrival) {
         if (!states_.empty()) {
             const std::uint32_t parents = states_[arrival.parent].restarts;
             const RestartBlock& parent = restarts_[parents];
-            if (parent.points == snapshot.restartPoints && parent.snapshots == snapshot.snapshots) {
+            if (sameBytes(parent.points, snapshot.restartPoints) &&
+                sameBytes(parent.snapshots, snapshot.snapshots)) {
                 return parents;
             }
         }
