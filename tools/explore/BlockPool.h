@@ -1,7 +1,8 @@
 // Interns fixed-size blocks of bytes: each distinct block is stored once and named by its
-// index. The state search keeps the story's bytes of a state in two pools (the variables, and
-// the restart points with their snapshots), so a state that differs from its parent in one
-// variable costs one new variables block, and the restart block is shared.
+// index. The state search keeps the story's bytes of a state in two pools (the variables and
+// the restart points' snapshots, which are copies of the variables; and the restart points with
+// their snapshots' indexes), so a state that differs from its parent in one variable costs one
+// new variables block, and the restart block is shared.
 #pragma once
 
 #include <cstdint>

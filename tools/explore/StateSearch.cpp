@@ -1,6 +1,7 @@
 #include "tools/explore/StateSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -32,9 +33,11 @@ static_assert(inverseOf(kMultiplier) * kMultiplier == 1);
 // Every page build starts from this generator state during the search.
 constexpr std::uint32_t kBuildSeed = 0;
 
+// The restart points, and each point's snapshot as an index into the variables pool (a
+// snapshot is a copy of the variables, and most are all zero or repeat a state's variables).
 struct RestartBlock {
     RestartBytes points{};
-    SnapshotBlocks snapshots{};
+    std::array<std::uint32_t, kRestartPointCount> snapshots{};
     bool operator==(const RestartBlock&) const = default;
 };
 
@@ -150,7 +153,9 @@ class StateSearch {
         snapshot.variables = variables_[packed.variables];
         const RestartBlock& restarts = restarts_[packed.restarts];
         snapshot.restartPoints = restarts.points;
-        snapshot.snapshots = restarts.snapshots;
+        for (int point = 0; point < kRestartPointCount; ++point) {
+            snapshot.snapshots[point] = variables_[restarts.snapshots[point]];
+        }
         return snapshot;
     }
 
@@ -194,13 +199,28 @@ class StateSearch {
     std::uint32_t internRestarts(const ReaderSnapshot& snapshot, Arrival arrival) {
         if (!states_.empty()) {
             const std::uint32_t parents = states_[arrival.parent].restarts;
-            const RestartBlock& parent = restarts_[parents];
-            if (sameBytes(parent.points, snapshot.restartPoints) &&
-                sameBytes(parent.snapshots, snapshot.snapshots)) {
+            if (sameRestarts(restarts_[parents], snapshot)) {
                 return parents;
             }
         }
-        return restarts_.intern(RestartBlock{snapshot.restartPoints, snapshot.snapshots});
+        RestartBlock block;
+        block.points = snapshot.restartPoints;
+        for (int point = 0; point < kRestartPointCount; ++point) {
+            block.snapshots[point] = variables_.intern(snapshot.snapshots[point]);
+        }
+        return restarts_.intern(block);
+    }
+
+    bool sameRestarts(const RestartBlock& block, const ReaderSnapshot& snapshot) const {
+        if (!sameBytes(block.points, snapshot.restartPoints)) {
+            return false;
+        }
+        for (int point = 0; point < kRestartPointCount; ++point) {
+            if (!sameBytes(variables_[block.snapshots[point]], snapshot.snapshots[point])) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Takes every move of a state; false when the table filled up.
