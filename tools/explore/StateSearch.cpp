@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 
 #include "tools/explore/BlockPool.h"
 #include "tools/explore/ReaderSession.h"
@@ -128,11 +127,10 @@ class StateSearch {
         judged_ = full ? edgeStart_.size() - 1 : states_.size();
         edgeStart_.resize(states_.size() + 1, static_cast<std::uint32_t>(edges_.size()));
         graph.edgeCount = edges_.size();
-        graph.storedBytes = variables_.bytes() + restarts_.bytes() +
-                            states_.capacity() * sizeof(PackedState) +
-                            arrivals_.capacity() * sizeof(Arrival) +
-                            index_.size() * (sizeof(PackedState) + 4 * sizeof(void*)) +
-                            edges_.capacity() * sizeof(StateEdge);
+        graph.storedBytes =
+            variables_.bytes() + restarts_.bytes() + states_.capacity() * sizeof(PackedState) +
+            arrivals_.capacity() * sizeof(Arrival) + slots_.capacity() * sizeof(std::uint32_t) +
+            edges_.capacity() * sizeof(StateEdge);
         graph.paragraphOf = paragraphOf_;
         graph.endingState = endingState_;
         graph.edgeStart = edgeStart_;
@@ -167,21 +165,51 @@ class StateSearch {
         packed.inMainSection = snapshot.inMainSection ? 1 : 0;
         packed.variables = internVariables(snapshot, arrival);
         packed.restarts = internRestarts(snapshot, arrival);
-        const auto found = index_.find(packed);
-        if (found != index_.end()) {
-            return found->second;
+        const std::size_t slot = slotOf(packed);
+        if (slots_[slot] != kNoState) {
+            return slots_[slot];
         }
         if (states_.size() >= maxStates_) {
             return -1;
         }
         const auto index = static_cast<std::uint32_t>(states_.size());
-        index_.emplace(packed, index);
+        slots_[slot] = index;
         states_.push_back(packed);
+        growSlotsIfCrowded();
         arrivals_.push_back(arrival);
         paragraphOf_.push_back(snapshot.paragraph());
         endingState_.push_back(
             endings_.isEndingState(snapshot.paragraph(), snapshot.inMainSection));
         return index;
+    }
+
+    // The slot holding `packed`, or the empty slot where it goes: open addressing over the
+    // state indexes (the states are the keys), so a state costs four bytes of table, no node.
+    std::size_t slotOf(const PackedState& packed) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = startSlot(packed);; slot = (slot + 1) & mask) {
+            const std::uint32_t state = slots_[slot];
+            if (state == kNoState || states_[state] == packed) {
+                return slot;
+            }
+        }
+    }
+
+    std::size_t startSlot(const PackedState& packed) const {
+        const std::uint64_t mixed = PackedStateHash{}(packed)*0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(mixed >> (64 - slotBits_));
+    }
+
+    // At most half full, so that a probe ends soon.
+    void growSlotsIfCrowded() {
+        if (2 * states_.size() <= slots_.size()) {
+            return;
+        }
+        ++slotBits_;
+        slots_.assign(std::size_t{1} << slotBits_, kNoState);
+        for (std::uint32_t state = 0; state < states_.size(); ++state) {
+            slots_[slotOf(states_[state])] = state;
+        }
     }
 
     // A move often changes no variable (Next, Prev, a plain link): compare before hashing.
@@ -385,7 +413,9 @@ class StateSearch {
     std::vector<Arrival> arrivals_;
     std::vector<int> paragraphOf_;
     std::vector<bool> endingState_;
-    std::unordered_map<PackedState, std::uint32_t, PackedStateHash> index_;
+    static constexpr std::uint32_t kNoState = 0xFFFFFFFF;
+    int slotBits_ = 10;
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(std::size_t{1} << 10, kNoState);
     std::vector<std::uint32_t> edgeStart_;
     std::vector<StateEdge> edges_;
     std::map<std::pair<int, std::string>, bool> messageSeen_;
