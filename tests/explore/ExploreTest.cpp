@@ -138,41 +138,6 @@ TEST(ReaderSession, RestoringAStateBuildsItsPageAgainWithItsVariables) {
     EXPECT_EQ(moveLines(session), std::vector<std::string>{"click 5000"});
 }
 
-// Skipping the build after a move (as the state search does) must catch the same state, and
-// restoring that state must build the page the move would have built.
-class SkippedBuild : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(SkippedBuild, CatchesTheSameStateAsTheBuildingSession) {
-    const auto book = compiled(GetParam());
-    TemporaryFolder buildingFolder;
-    TemporaryFolder skippingFolder;
-    ReaderSession building(*book, buildingFolder.path(), SessionWindow::WholePage);
-    ReaderSession skipping(*book, skippingFolder.path(), SessionWindow::WholePage);
-    skipping.setBuildingArrivedPage(false);
-    const std::size_t moveCount = building.moves().size();
-    ASSERT_GT(moveCount, 0u);
-    for (std::size_t move = 0; move < moveCount; ++move) {
-        building.restore(building.start());
-        skipping.restore(skipping.start());
-        ASSERT_EQ(moveLines(skipping), moveLines(building));
-        building.perform(building.moves()[move]);
-        skipping.perform(skipping.moves()[move]);
-        ASSERT_EQ(skipping.moved(), building.moved()) << move;
-        if (!building.moved()) {
-            continue;
-        }
-        EXPECT_EQ(skipping.arrived(), building.arrived()) << move;
-        EXPECT_TRUE(skipping.moves().empty());
-        skipping.restore(skipping.arrived());
-        EXPECT_EQ(skipping.paragraph(), building.paragraph()) << move;
-        EXPECT_EQ(moveLines(skipping), moveLines(building)) << move;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(FixtureBooks, SkippedBuild,
-                         ::testing::Values("moves", "softlock", "rollmessage", "unreachable",
-                                           "lock", "twoflips"));
-
 // --- the roll door: a seed that makes the die show a chosen number --------------------------
 
 class CountingSeed final : public SeedSource {

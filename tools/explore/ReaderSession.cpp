@@ -61,8 +61,8 @@ class ReaderSession::PaintWatch final : public WindowEvents {
     void onDestroy() override { reader_.onDestroy(); }
     void onSize(int width, int height) override { reader_.onSize(width, height); }
     void onPaint() override {
-        if (reader_.page().layout.pageDirty() && !session_.beforeBuild()) {
-            return;  // the page stays dirty: the next restore() builds the one it wants
+        if (reader_.page().layout.pageDirty()) {
+            session_.beforeBuild();
         }
         reader_.onPaint();
     }
@@ -119,26 +119,24 @@ std::vector<std::string> ReaderSession::openingScript() {
     return {"timer", "timer", "command " + std::to_string(kNextCommand)};
 }
 
-// Whether the build goes ahead.
-bool ReaderSession::beforeBuild() {
+void ReaderSession::beforeBuild() {
     Reader& reader = parts_->run.reader;
     if (buildSeed_) {
         reader.page().engine.seedRandom(*buildSeed_);
     }
     if (!watching_) {
-        return true;
+        return;
     }
     moved_ = true;
     watching_ = false;
-    if (capturing_) {
-        const ReaderState& state = reader.state();
-        arrived_.currentPage = state.currentPage;
-        arrived_.mainPage = state.mainPage;
-        arrived_.inMainSection = state.inMainSection;
-        takeStoryBytes(reader.page().story, arrived_);
+    if (!capturing_) {
+        return;
     }
-    buildSkipped_ = !buildingArrivedPage_;
-    return buildingArrivedPage_;
+    const ReaderState& state = reader.state();
+    arrived_.currentPage = state.currentPage;
+    arrived_.mainPage = state.mainPage;
+    arrived_.inMainSection = state.inMainSection;
+    takeStoryBytes(reader.page().story, arrived_);
 }
 
 void ReaderSession::restore(const ReaderSnapshot& snapshot) {
@@ -162,7 +160,6 @@ void ReaderSession::perform(const Move& move, std::vector<std::string>* script) 
     HeadlessPlatform& platform = parts_->run.platform;
     platform.clearMessageBoxes();
     moved_ = false;
-    buildSkipped_ = false;
     if (move.kind == MoveKind::Click) {
         scrollTo(move.controlId, script);
     }
@@ -189,10 +186,6 @@ void ReaderSession::perform(const Move& move, std::vector<std::string>* script) 
         script->push_back(scriptLine(move));
     }
     collectMessages();
-    if (buildSkipped_) {
-        moves_.clear();  // the page on screen is the one before the move
-        return;
-    }
     readMoves();
 }
 

@@ -75,11 +75,6 @@ class ReaderSession {
     // Whether perform() takes the snapshot of the state it leads to (on by default; random
     // play-throughs only need to know that a page was built).
     void setCapturing(bool on) { capturing_ = on; }
-    // Whether perform() goes on to build the page a move leads to (on by default). The state
-    // search restores each state before taking its moves, so that build would be thrown away:
-    // with it off, the build is skipped once the snapshot is taken, and moves() stays empty
-    // until the next restore().
-    void setBuildingArrivedPage(bool on) { buildingArrivedPage_ = on; }
 
     // The label of a hotword's button as the page shows it ("" for an answer box).
     std::string buttonLabel(int controlId) const;
@@ -91,7 +86,7 @@ class ReaderSession {
     void addHotwordMoves(int index);
     void addBarMove(MoveKind kind, int commandId);
     void scrollTo(int controlId, std::vector<std::string>* script);
-    bool beforeBuild();
+    void beforeBuild();
 
     struct Parts;
     std::unique_ptr<Parts> parts_;
@@ -102,8 +97,6 @@ class ReaderSession {
     std::optional<std::uint32_t> buildSeed_;
     bool watching_ = false;
     bool capturing_ = true;
-    bool buildingArrivedPage_ = true;
-    bool buildSkipped_ = false;
     bool moved_ = false;
 };
 

@@ -108,7 +108,6 @@ class StateSearch {
           endings_(book),
           maxStates_(maxStates) {
         session_.seedEveryBuild(kBuildSeed);
-        session_.setBuildingArrivedPage(false);
         session_.restore(session_.start());
         add(session_.start(), Arrival{});
     }
