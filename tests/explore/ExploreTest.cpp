@@ -22,7 +22,7 @@
 #include "tools/explore/ReaderSession.h"
 #include "tools/explore/ScriptFiles.h"
 #include "tools/explore/StateSearch.h"
-#include "tools/explore/TemporaryFolder.h"
+#include "tools/harness/TemporaryFolder.h"
 
 namespace velmora {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "tools/explore/ReaderSession.h"
 #include "tools/explore/StoryEndings.h"
-#include "tools/explore/TemporaryFolder.h"
+#include "tools/harness/TemporaryFolder.h"
 #include "tools/harness/HeadlessReader.h"
 
 namespace velmora {

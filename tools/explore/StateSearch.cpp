@@ -10,7 +10,7 @@
 #include "tools/explore/BlockPool.h"
 #include "tools/explore/ReaderSession.h"
 #include "tools/explore/StoryEndings.h"
-#include "tools/explore/TemporaryFolder.h"
+#include "tools/harness/TemporaryFolder.h"
 
 namespace velmora {
 

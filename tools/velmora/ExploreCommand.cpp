@@ -222,16 +222,8 @@ void addExploreCommand(CLI::App& app) {
     command->add_option("--scripts", options->scripts,
                         "Folder for the scripts that reproduce findings (default velmora-explore)");
     command->add_flag("--json", options->json, "Print the report as JSON");
-    command->callback([options] {
-        try {
-            runExplore(*options);
-        } catch (const CLI::Error&) {
-            throw;
-        } catch (const std::exception& failure) {
-            std::cerr << "velmora explore: " << failure.what() << "\n";
-            throw CLI::RuntimeError(kExitProblems);
-        }
-    });
+    command->callback(
+        [options] { runReportingFailures("explore", [&] { runExplore(*options); }); });
 }
 
 }  // namespace velmora

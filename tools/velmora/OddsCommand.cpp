@@ -94,16 +94,7 @@ void addOddsCommand(CLI::App& app) {
                      "Give up above this many states (default 1000000)")
         ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)));
     command->add_flag("--json", options->json, "Print the odds as JSON");
-    command->callback([options] {
-        try {
-            runOdds(*options);
-        } catch (const CLI::Error&) {
-            throw;
-        } catch (const std::exception& failure) {
-            std::cerr << "velmora odds: " << failure.what() << "\n";
-            throw CLI::RuntimeError(kExitProblems);
-        }
-    });
+    command->callback([options] { runReportingFailures("odds", [&] { runOdds(*options); }); });
 }
 
 }  // namespace velmora

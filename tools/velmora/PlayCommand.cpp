@@ -25,6 +25,7 @@
 #include "shell/ReaderNavigation.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessReader.h"
+#include "tools/harness/TemporaryFolder.h"
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/ParseNumber.h"
 #include "tools/velmora/Subcommands.h"
@@ -230,29 +231,6 @@ std::vector<ScriptLine> readScript(const std::filesystem::path& script) {
     }
     return lines;
 }
-
-// A fresh folder for the progress file, removed with everything in it at the end.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "velmora-play-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            failWith("cannot make a temporary folder for the progress file", kExitProblems);
-        }
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // The story state the reader starts from: what the progress file in `folder` restores, read
 // before the reader opens it, so that the changes the first page makes are reported too.
@@ -516,7 +494,7 @@ void runPlay(const PlayOptions& options) {
         playIn(options, options.folder, *book, lines, seed);
         return;
     }
-    const TemporaryFolder folder;
+    const TemporaryFolder folder("velmora-play", "the progress file");
     playIn(options, folder.path(), *book, lines, seed);
 }
 
@@ -535,7 +513,7 @@ void addPlayCommand(CLI::App& app) {
                      "Folder of the progress file (default: a temporary folder, removed after)");
     play->add_option("--seed", options->seed,
                      "Seed of the random generator (default: the tick count, 0 on this backend)");
-    play->callback([options] { runPlay(*options); });
+    play->callback([options] { runReportingFailures("play", [&] { runPlay(*options); }); });
 }
 
 }  // namespace velmora

@@ -3,12 +3,29 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <iostream>
+#include <stdexcept>
+#include <string_view>
 
 namespace velmora {
 
 // Exit codes shared by the subcommands.
 inline constexpr int kExitProblems = 1;    // the input has problems (reported on stderr)
 inline constexpr int kExitBadCommand = 2;  // the command line itself is wrong
+
+// Runs a subcommand's work: a failure it throws (a folder that cannot be made, a reader session
+// that fails) is printed as `velmora NAME: what` and ends the tool with kExitProblems.
+template <typename Work>
+void runReportingFailures(std::string_view name, Work&& work) {
+    try {
+        work();
+    } catch (const CLI::Error&) {
+        throw;
+    } catch (const std::exception& failure) {
+        std::cerr << "velmora " << name << ": " << failure.what() << "\n";
+        throw CLI::RuntimeError(kExitProblems);
+    }
+}
 
 // `velmora build SRC --out DIR`: compiles a book's source into C++ tables and a resource list.
 void addBuildCommand(CLI::App& app);

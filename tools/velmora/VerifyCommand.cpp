@@ -139,16 +139,7 @@ void addVerifyCommand(CLI::App& app) {
     command->add_option("--scripts", options->scripts,
                         "Folder for the scripts that reach the findings (default velmora-verify)");
     command->add_flag("--json", options->json, "Print the report as JSON");
-    command->callback([options] {
-        try {
-            runVerify(*options);
-        } catch (const CLI::Error&) {
-            throw;
-        } catch (const std::exception& failure) {
-            std::cerr << "velmora verify: " << failure.what() << "\n";
-            throw CLI::RuntimeError(kExitProblems);
-        }
-    });
+    command->callback([options] { runReportingFailures("verify", [&] { runVerify(*options); }); });
 }
 
 }  // namespace velmora

@@ -1,5 +1,5 @@
 // A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes: each reader session keeps its progress file in one of its own.
+// object goes: a reader session on the headless backend keeps its progress file in one.
 #pragma once
 
 #include <stdlib.h>
@@ -7,16 +7,20 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace velmora {
 
 class TemporaryFolder {
   public:
-    TemporaryFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "velmora-explore-XXXXXX";
+    // `prefix` starts the folder's name; `purpose` says what it is for in the error message.
+    explicit TemporaryFolder(std::string_view prefix = "velmora-explore",
+                             std::string_view purpose = "a reader session") {
+        std::string pattern =
+            std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder for a reader session");
+            throw std::runtime_error("cannot make a temporary folder for " + std::string(purpose));
         }
         path_ = pattern;
     }
