@@ -11,8 +11,8 @@
 
 #include "tools/explore/ReaderSession.h"
 #include "tools/explore/StoryEndings.h"
-#include "tools/harness/TemporaryFolder.h"
 #include "tools/harness/HeadlessReader.h"
+#include "tools/harness/TemporaryFolder.h"
 
 namespace velmora {
 
