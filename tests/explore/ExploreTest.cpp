@@ -249,6 +249,46 @@ TEST(Verify, StopsAtTheBoundAndSaysSo) {
     EXPECT_TRUE(cut.softLocks.empty());  // unsearched states are not judged
 }
 
+TEST(Verify, EachRollIsCutAtItsOwnPagesChance) {
+    const auto book = compiled("bands");
+    const VerifyReport report = verifyBook(*book, 10000);
+    ASSERT_TRUE(report.graph.complete);
+    // State 0 is the yard: Look around (move 0), then Jump the ditch (move 1), whose die is
+    // cut at 5 although the ditch's own roll, in the same place, is cut at 15.
+    std::vector<std::pair<int, std::uint32_t>> jumps;
+    for (std::uint32_t edge = report.graph.edgeStart[0]; edge < report.graph.edgeStart[1]; ++edge) {
+        if (report.graph.edges[edge].move == 1) {
+            jumps.emplace_back(report.graph.edges[edge].roll, report.graph.edges[edge].weight);
+        }
+    }
+    const std::vector<std::pair<int, std::uint32_t>> expected = {{1, 8195}, {6, 32768 - 8195}};
+    EXPECT_EQ(jumps, expected);
+}
+
+// Going back to a state by putting back what its page build left must find exactly the graph
+// that building the page again before every move finds.
+TEST(Verify, RewindingFindsTheSameGraphAsRebuilding) {
+    const std::filesystem::path books[] = {fixture("unreachable"),
+                                           fixture("softlock"),
+                                           fixture("rollmessage"),
+                                           fixture("twoflips"),
+                                           fixture("lock"),
+                                           fixture("bands"),
+                                           std::filesystem::path(VELMORA_SOURCE_DIR) / "book"};
+    for (const std::filesystem::path& folder : books) {
+        const CompileResult result = compileBookFolder(folder);
+        ASSERT_TRUE(result.ok()) << folder;
+        const VerifyReport rewound = verifyBook(*result.book, 4000, StateReturn::Rewind);
+        const VerifyReport rebuilt = verifyBook(*result.book, 4000, StateReturn::Rebuild);
+        EXPECT_EQ(rewound.graph.stateCount, rebuilt.graph.stateCount) << folder;
+        EXPECT_EQ(rewound.graph.paragraphOf, rebuilt.graph.paragraphOf) << folder;
+        EXPECT_EQ(rewound.graph.edgeStart, rebuilt.graph.edgeStart) << folder;
+        EXPECT_TRUE(rewound.graph.edges == rebuilt.graph.edges) << folder;
+        EXPECT_EQ(rewound.softLocks.size(), rebuilt.softLocks.size()) << folder;
+        EXPECT_EQ(rewound.messages.size(), rebuilt.messages.size()) << folder;
+    }
+}
+
 // --- odds ----------------------------------------------------------------------------------
 
 double chanceOf(int sides, int upTo) {

@@ -61,8 +61,8 @@ class ReaderSession::PaintWatch final : public WindowEvents {
     void onDestroy() override { reader_.onDestroy(); }
     void onSize(int width, int height) override { reader_.onSize(width, height); }
     void onPaint() override {
-        if (reader_.page().layout.pageDirty()) {
-            session_.beforeBuild();
+        if (reader_.page().layout.pageDirty() && !session_.beforeBuild()) {
+            return;  // the page stays as it was built: the session rewinds to it
         }
         reader_.onPaint();
     }
@@ -119,24 +119,44 @@ std::vector<std::string> ReaderSession::openingScript() {
     return {"timer", "timer", "command " + std::to_string(kNextCommand)};
 }
 
-void ReaderSession::beforeBuild() {
+bool ReaderSession::beforeBuild() {
     Reader& reader = parts_->run.reader;
     if (buildSeed_) {
         reader.page().engine.seedRandom(*buildSeed_);
     }
     if (!watching_) {
-        return;
+        return true;
     }
     moved_ = true;
     watching_ = false;
-    if (!capturing_) {
-        return;
+    if (capturing_) {
+        const ReaderState& state = reader.state();
+        arrived_.currentPage = state.currentPage;
+        arrived_.mainPage = state.mainPage;
+        arrived_.inMainSection = state.inMainSection;
+        takeStoryBytes(reader.page().story, arrived_);
     }
-    const ReaderState& state = reader.state();
-    arrived_.currentPage = state.currentPage;
-    arrived_.mainPage = state.mainPage;
-    arrived_.inMainSection = state.inMainSection;
-    takeStoryBytes(reader.page().story, arrived_);
+    return !rewinding_;
+}
+
+void ReaderSession::keepBuiltState() {
+    Reader& reader = parts_->run.reader;
+    takeStoryBytes(reader.page().story, built_);
+    if (!builtState_) {
+        builtState_ = std::make_unique<ReaderState>();
+    }
+    *builtState_ = reader.state();
+}
+
+void ReaderSession::rewind() {
+    if (!builtState_) {
+        throw std::logic_error("rewind() before a restore() with rewinding on");
+    }
+    Reader& reader = parts_->run.reader;
+    parts_->run.platform.clearMessageBoxes();
+    putStoryBytes(built_, reader.page().story);
+    reader.state() = *builtState_;
+    messages_.clear();
 }
 
 void ReaderSession::restore(const ReaderSnapshot& snapshot) {
@@ -154,6 +174,9 @@ void ReaderSession::restore(const ReaderSnapshot& snapshot) {
     }
     collectMessages();
     readMoves();
+    if (rewinding_) {
+        keepBuiltState();
+    }
 }
 
 void ReaderSession::perform(const Move& move, std::vector<std::string>* script) {
@@ -186,7 +209,9 @@ void ReaderSession::perform(const Move& move, std::vector<std::string>* script) 
         script->push_back(scriptLine(move));
     }
     collectMessages();
-    readMoves();
+    if (!rewinding_) {
+        readMoves();
+    }
 }
 
 // A button below the window's lower edge is hidden until the page is scrolled to it.

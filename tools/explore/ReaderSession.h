@@ -23,6 +23,8 @@
 
 namespace velmora {
 
+struct ReaderState;
+
 // The reader's window: the usual size, whose scripts `velmora play` replays (a button below
 // the lower edge is scrolled to first), or tall enough for any page, which spares the scroll
 // keys and their repaints where no script is written.
@@ -76,6 +78,14 @@ class ReaderSession {
     // play-throughs only need to know that a page was built).
     void setCapturing(bool on) { capturing_ = on; }
 
+    // The state search's fast path. With it on, perform() takes the snapshot of the state a
+    // move leads to and skips building that page, so the page on screen stays the one
+    // restore() built, and moves() stay its moves; rewind() then puts back the story bytes
+    // and reader state that build left, ready for the page's next move. A state then costs
+    // one page build, however many moves it has.
+    void setRewinding(bool on) { rewinding_ = on; }
+    void rewind();
+
     // The label of a hotword's button as the page shows it ("" for an answer box).
     std::string buttonLabel(int controlId) const;
 
@@ -86,7 +96,9 @@ class ReaderSession {
     void addHotwordMoves(int index);
     void addBarMove(MoveKind kind, int commandId);
     void scrollTo(int controlId, std::vector<std::string>* script);
-    void beforeBuild();
+    // Whether the paint goes on to build the page.
+    bool beforeBuild();
+    void keepBuiltState();
 
     struct Parts;
     std::unique_ptr<Parts> parts_;
@@ -98,6 +110,10 @@ class ReaderSession {
     bool watching_ = false;
     bool capturing_ = true;
     bool moved_ = false;
+    bool rewinding_ = false;
+    // What the last restore()'s build left, for rewind().
+    ReaderSnapshot built_;
+    std::unique_ptr<ReaderState> builtState_;
 };
 
 }  // namespace velmora

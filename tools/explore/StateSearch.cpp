@@ -74,25 +74,39 @@ struct Arrival {
     std::int16_t roll = -1;
 };
 
+std::uint32_t bandWeight(int sides, int first, int last) {
+    std::uint32_t weight = 0;
+    for (int number = first; number <= last; ++number) {
+        weight += rollWeight(sides, number);
+    }
+    return weight;
+}
+
+// One way a move can turn out: a move without a die has one, a roll one per band of its die.
+struct Outcome {
+    std::uint16_t move = 0;
+    std::int16_t roll = -1;    // the lowest number of the band, -1 for no roll
+    std::uint32_t weight = 0;  // out of kRollWeightTotal
+};
+
 // The die's bands: the numbers 1 to sides split where the hotword's thresholds cut them. All
-// numbers of a band lead the same way.
-std::vector<std::pair<int, int>> rollBands(const Hotword& hotword, int sides) {
-    std::vector<int> cuts = {hotword.value};
+// numbers of a band lead the same way, so each band is one outcome.
+void addRollOutcomes(const Hotword& hotword, int sides, std::uint16_t move,
+                     std::vector<Outcome>& outcomes) {
+    std::array<int, 3> cuts = {hotword.value, sides, sides};
     if (hotword.kind == HotwordKind::Percentage) {
-        cuts.push_back(hotword.threshold2);
-        cuts.push_back(hotword.threshold3);
+        cuts = {hotword.value, hotword.threshold2, hotword.threshold3};
     }
     std::sort(cuts.begin(), cuts.end());
-    std::vector<std::pair<int, int>> bands;
     int first = 1;
     for (int cut : cuts) {
         if (cut >= first && cut < sides) {
-            bands.emplace_back(first, cut);
+            outcomes.push_back(
+                {move, static_cast<std::int16_t>(first), bandWeight(sides, first, cut)});
             first = cut + 1;
         }
     }
-    bands.emplace_back(first, sides);
-    return bands;
+    outcomes.push_back({move, static_cast<std::int16_t>(first), bandWeight(sides, first, sides)});
 }
 
 std::string dieComment(int sides, int number) {
@@ -102,12 +116,14 @@ std::string dieComment(int sides, int number) {
 
 class StateSearch {
   public:
-    StateSearch(const CompiledBook& book, std::size_t maxStates)
+    StateSearch(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn)
         : book_(book),
           session_(book, folder_.path(), SessionWindow::WholePage),
           endings_(book),
-          maxStates_(maxStates) {
+          maxStates_(maxStates),
+          stateReturn_(stateReturn) {
         session_.seedEveryBuild(kBuildSeed);
+        session_.setRewinding(stateReturn == StateReturn::Rewind);
         session_.restore(session_.start());
         add(session_.start(), Arrival{});
     }
@@ -259,50 +275,52 @@ class StateSearch {
         if (endingState_[index]) {
             return true;
         }
-        // Copied into a buffer that keeps its room: taking a move reads the next page's moves.
-        moves_.assign(session_.moves().begin(), session_.moves().end());
-        const std::vector<Move>& moves = moves_;
+        // Read before any move is taken: a move may leave another page's tables on screen.
+        listOutcomes();
         bool fresh = true;
-        for (std::size_t move = 0; move < moves.size(); ++move) {
-            const auto moveIndex = static_cast<std::uint16_t>(move);
-            if (moves[move].sides == 0) {
-                if (!takeMove(index, snapshot, moves[move], moveIndex, -1, kRollWeightTotal,
-                              fresh)) {
-                    return false;
-                }
-                continue;
-            }
-            const Hotword& hotword = session_.hotword(moves[move].hotword);
-            for (const auto& [first, last] : rollBands(hotword, moves[move].sides)) {
-                std::uint32_t weight = 0;
-                for (int number = first; number <= last; ++number) {
-                    weight += rollWeight(moves[move].sides, number);
-                }
-                if (!takeMove(index, snapshot, moves[move], moveIndex,
-                              static_cast<std::int16_t>(first), weight, fresh)) {
-                    return false;
-                }
+        for (const Outcome& outcome : outcomes_) {
+            if (!takeMove(index, snapshot, outcome, fresh)) {
+                return false;
             }
         }
         return true;
     }
 
-    bool takeMove(std::uint32_t index, const ReaderSnapshot& snapshot, const Move& move,
-                  std::uint16_t moveIndex, std::int16_t roll, std::uint32_t weight, bool& fresh) {
-        if (!fresh) {
+    // The outcomes of every move of the page on screen, into outcomes_ (moves_ keeps the moves).
+    void listOutcomes() {
+        moves_.assign(session_.moves().begin(), session_.moves().end());
+        outcomes_.clear();
+        for (std::size_t move = 0; move < moves_.size(); ++move) {
+            const auto moveIndex = static_cast<std::uint16_t>(move);
+            if (moves_[move].sides == 0) {
+                outcomes_.push_back({moveIndex, -1, kRollWeightTotal});
+            } else {
+                addRollOutcomes(session_.hotword(moves_[move].hotword), moves_[move].sides,
+                                moveIndex, outcomes_);
+            }
+        }
+    }
+
+    bool takeMove(std::uint32_t index, const ReaderSnapshot& snapshot, const Outcome& outcome,
+                  bool& fresh) {
+        const Move& move = moves_[outcome.move];
+        if (!fresh && stateReturn_ == StateReturn::Rewind) {
+            session_.rewind();
+        } else if (!fresh) {
             session_.restore(snapshot);
         }
         fresh = false;
-        if (roll > 0) {
-            session_.seedRandom(seedForRoll(move.sides, roll));
+        if (outcome.roll > 0) {
+            session_.seedRandom(seedForRoll(move.sides, outcome.roll));
         }
         session_.perform(move);
-        const std::int64_t target =
-            session_.moved() ? add(session_.arrived(), Arrival{index, moveIndex, roll}) : index;
+        const Arrival arrival{index, outcome.move, outcome.roll};
+        const std::int64_t target = session_.moved() ? add(session_.arrived(), arrival) : index;
         if (target < 0) {
             return false;
         }
-        edges_.push_back(StateEdge{static_cast<std::uint32_t>(target), moveIndex, roll, weight});
+        edges_.push_back(StateEdge{static_cast<std::uint32_t>(target), outcome.move, outcome.roll,
+                                   outcome.weight});
         return true;
     }
 
@@ -406,6 +424,7 @@ class StateSearch {
     std::unique_ptr<ReaderSession> scriptSession_;
     StoryEndings endings_;
     std::size_t maxStates_;
+    StateReturn stateReturn_;
     BlockPool<VariableSnapshot> variables_;
     BlockPool<RestartBlock> restarts_;
     std::vector<PackedState> states_;
@@ -420,6 +439,7 @@ class StateSearch {
     std::map<std::pair<int, std::string>, bool> messageSeen_;
     std::size_t judged_ = 0;  // states before this one were searched completely
     std::vector<Move> moves_;
+    std::vector<Outcome> outcomes_;
 };
 
 }  // namespace
@@ -437,8 +457,8 @@ std::uint32_t seedForRoll(int sides, int number) {
     return (next - kIncrement) * inverseOf(kMultiplier);
 }
 
-VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates) {
-    StateSearch search(book, maxStates);
+VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn) {
+    StateSearch search(book, maxStates, stateReturn);
     VerifyReport report = search.run();
     for (StateFinding& finding : report.softLocks) {
         finding.script = search.scriptTo(finding.state);

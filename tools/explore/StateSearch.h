@@ -24,6 +24,7 @@ struct StateEdge {
     std::uint16_t move = 0;    // index in the state's moves
     std::int16_t roll = -1;    // the die's number shown (1 to sides), -1 for no roll
     std::uint32_t weight = 0;  // out of kRollWeightTotal
+    bool operator==(const StateEdge&) const = default;
 };
 
 // The generator's numbers are 15-bit: 32,768 equally likely values.
@@ -63,7 +64,13 @@ struct VerifyReport {
     std::vector<StateFinding> messages;   // one per paragraph and message
 };
 
+// How the search goes back to a state for each of its moves after the first: by putting back
+// what the state's page build left, without building again (the fast way, the default), or by
+// building the state's page again before every move (slower; the tests check the two agree).
+enum class StateReturn { Rewind, Rebuild };
+
 // Searches the states of `book`, at most `maxStates` of them.
-VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates);
+VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates,
+                        StateReturn stateReturn = StateReturn::Rewind);
 
 }  // namespace velmora
