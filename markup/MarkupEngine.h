@@ -55,6 +55,9 @@ class MarkupEngine {
     }
     int nextRandom() { return random_.nextRandom(); }
     void seedRandom(std::uint32_t state) { random_.seed(state); }
+    // The generator's state: a tool compares it before and after a build to learn whether the
+    // build drew random values.
+    std::uint32_t randomState() const { return random_.state(); }
 
     // Tells `observer` what the engine meets from now on (markup/MarkupObserver.h); null stops.
     void setObserver(MarkupObserver* observer) { state_.observer = observer; }

@@ -238,6 +238,9 @@ std::int32_t MarkupEngine::readSetterValue(char letter, int variable) {
     } else if (letter == 'R' && state_.stepOver('z')) {
         x = random_.nextRandom();
         const int count = story_.storyVariable(variable).count();
+        if (state_.observer != nullptr) [[unlikely]] {
+            state_.observer->randomValueDrawn(count);
+        }
         return count > 0 ? x % count : x;
     } else {
         x = static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Value));

@@ -51,6 +51,9 @@ class MarkupObserver {
     virtual void noButtonForm(int /*position*/) {}
     // A command letter that does nothing (also the empty command, letter NUL).
     virtual void letterWithoutEffect(char /*letter*/) {}
+    // `<R %v z>` drew a number from the generator for a variable of `count` listed values
+    // (the value is the number modulo `count`; 0: the number itself).
+    virtual void randomValueDrawn(int /*count*/) {}
 
     // --- the condition evaluator (places in the command text) ---------------------------
     // A character that means nothing in a condition (blanks are not told).

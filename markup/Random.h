@@ -18,6 +18,7 @@ class RandomGenerator {
     // Sets the state and counts the generator as seeded (tests and `velmora dump --seed`).
     void seed(std::uint32_t state);
     bool seeded() const { return seeded_; }
+    std::uint32_t state() const { return state_; }
 
   private:
     SeedSource& seedSource_;

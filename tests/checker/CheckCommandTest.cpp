@@ -1,6 +1,5 @@
 // `velmora check` run as a process: its lines, its summary, its JSON and its exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,27 +9,15 @@
 
 #include "tests/checker/CheckerFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 
 namespace velmora {
 namespace {
 
 using test::readFile;
+using test::runTool;
 using test::TempFolder;
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const TempFolder& folder, const std::string& arguments) {
-    const auto out = folder.path() / "stdout.txt";
-    const auto err = folder.path() / "stderr.txt";
-    const std::string command =
-        std::string(VELMORA_TOOL) + " " + arguments + " > " + out.string() + " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
-}
+using test::ToolRun;
 
 // A source folder holding the base book with this paragraph 7; the pictures and sounds the
 // base book names are there.

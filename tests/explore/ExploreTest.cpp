@@ -1,10 +1,9 @@
 // `velmora explore`, `verify` and `odds` on fixture books with known answers (tests/explore/
-// books): an unreachable paragraph, a soft-lock behind a flag, a message behind a failed roll,
-// and two books of rolls whose odds are worked out by hand. Every finding's script is played
-// by `velmora play` and must reach the finding.
+// books): an unreachable paragraph, a soft-lock behind a flag, a message behind a failed roll
+// or behind random values a page draws, and books of rolls whose odds are worked out by hand. Every
+// finding's script is played by `velmora play` and must reach the finding.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "markup/Random.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/EndingOdds.h"
 #include "tools/explore/Explorer.h"
@@ -29,7 +29,9 @@ namespace {
 
 using nlohmann::json;
 using test::readFile;
+using test::runTool;
 using test::TempFolder;
+using test::ToolRun;
 
 std::filesystem::path fixture(const std::string& name) {
     return std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/explore/books" / name;
@@ -41,27 +43,17 @@ std::unique_ptr<CompiledBook> compiled(const std::string& name) {
     return std::move(result.book);
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const TempFolder& folder, const std::string& arguments) {
-    const auto out = folder.path() / "stdout.txt";
-    const auto err = folder.path() / "stderr.txt";
-    const std::string command = std::string("cd ") + folder.path().string() +
-                                " && TMPDIR=" + folder.path().string() + " " + VELMORA_TOOL + " " +
-                                arguments + " > " + out.string() + " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+// In the folder, which also takes the tool's temporary files and the scripts it writes.
+ToolRun runToolIn(const TempFolder& folder, const std::string& arguments) {
+    const std::string place = folder.path().string();
+    return runTool(folder, arguments, "cd " + place + " && TMPDIR=" + place + " ");
 }
 
 // Plays a script with `velmora play` and returns its last dump.
 json playedTo(const TempFolder& folder, const std::string& book,
               const std::filesystem::path& script) {
     const ToolRun run =
-        runTool(folder, "play " + fixture(book).string() + " --script " + script.string());
+        runToolIn(folder, "play " + fixture(book).string() + " --script " + script.string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::istringstream lines(run.out);
     std::string line;
@@ -156,6 +148,26 @@ TEST(RollDoor, EverySeedForRollMakesTheDieShowThatNumber) {
     }
 }
 
+// A roll followed by a page's random values, as one `seed` line must force them.
+TEST(RollDoor, SeedForNumbersForcesEachNumberInTurn) {
+    CountingSeed source;
+    RandomGenerator generator(source);
+    const std::vector<std::vector<ForcedNumber>> cases = {
+        {{20, 16}},
+        {{20, 1}, {3, 1}, {2, 2}},
+        {{100, 100}, {256, 200}},
+        {{3, 3}, {7, 5}, {5, 1}},
+        {{1, 1}, {2, 1}, {2, 2}, {2, 1}},
+    };
+    for (const std::vector<ForcedNumber>& numbers : cases) {
+        generator.seed(seedForNumbers(numbers));
+        for (const ForcedNumber& wanted : numbers) {
+            EXPECT_EQ(generator.nextRandom() % wanted.sides + 1, wanted.number)
+                << wanted.sides << " " << wanted.number;
+        }
+    }
+}
+
 TEST(RollDoor, WeightsCountTheGeneratorsValuesExactly) {
     for (int sides : {20, 100}) {
         std::vector<std::uint32_t> counted(sides + 1, 0);
@@ -185,6 +197,8 @@ const FindingCase kFindingCases[] = {
     {"unreachable", "unreachable", 30, ""},
     {"softlock", "soft-lock", 10, ""},
     {"rollmessage", "message", 12, "Can't remove an operand from an empty stack!"},
+    // Behind a roll and two random values drawn as the page is built.
+    {"draws", "message", 24, "Can't remove an operand from an empty stack!"},
 };
 
 class VerifyFinds : public ::testing::TestWithParam<FindingCase> {};
@@ -302,6 +316,10 @@ double chanceOf(int sides, int upTo) {
 TEST(Odds, TwoRollEndingsMatchTheWorkingByHand) {
     const double heads = chanceOf(20, 10);  // 16388 / 32768: a hair over one half
     const double lock = chanceOf(20, 5);    // 8195 / 32768: a hair over one quarter
+    // The field's random values: the weather of three values, a coin of two.
+    const double still = rollWeight(3, 1) / 32768.0;
+    const double stormy = rollWeight(3, 3) / 32768.0;
+    const double coin = 0.5;
     struct Expected {
         const char* book;
         int ending;
@@ -315,6 +333,10 @@ TEST(Odds, TwoRollEndingsMatchTheWorkingByHand) {
         {"twoflips", 13, 0.5, 1.0},
         {"lock", 20, lock + (1 - lock) * lock, lock + (1 - lock) * lock},
         {"lock", 12, (1 - lock) * (1 - lock), (1 - lock) * (1 - lock)},
+        // Sheltering is the only move in a storm without a coin, one of two with one.
+        {"draws", 21, heads * stormy * ((1 - coin) + coin / 2), heads * stormy},
+        {"draws", 24, heads * still * coin / 2, heads * still * coin},
+        {"draws", 12, 1 - heads, 1 - heads},
     };
     for (const Expected& expected : cases) {
         const auto book = compiled(expected.book);
@@ -337,11 +359,11 @@ TEST(Odds, TwoRollEndingsMatchTheWorkingByHand) {
 
 TEST(Odds, TheCommandPrintsFourDecimals) {
     TempFolder folder;
-    const ToolRun run = runTool(folder, "odds " + fixture("lock").string());
+    const ToolRun run = runToolIn(folder, "odds " + fixture("lock").string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("paragraph 20 open: random 0.4376, best 0.4376"), std::string::npos)
         << run.out;
-    const ToolRun cut = runTool(folder, "odds " + fixture("lock").string() + " --max-states 2");
+    const ToolRun cut = runToolIn(folder, "odds " + fixture("lock").string() + " --max-states 2");
     EXPECT_EQ(cut.exitCode, 1);
     EXPECT_NE(cut.out.find("more than 2 states"), std::string::npos) << cut.out;
 }
@@ -391,12 +413,12 @@ TEST(Explore, TheSameSeedGivesTheSameReportForOneAndFourJobs) {
     TempFolder folder;
     const std::string base =
         "explore " + fixture("twoflips").string() + " --runs 300 --seed 11 --json";
-    const ToolRun one = runTool(folder, base + " --jobs 1");
-    const ToolRun four = runTool(folder, base + " --jobs 4");
+    const ToolRun one = runToolIn(folder, base + " --jobs 1");
+    const ToolRun four = runToolIn(folder, base + " --jobs 4");
     EXPECT_EQ(one.exitCode, 0) << one.err;
     EXPECT_EQ(one.out, four.out);
-    const ToolRun other = runTool(folder, "explore " + fixture("twoflips").string() +
-                                              " --runs 300 --seed 12 --json --jobs 1");
+    const ToolRun other = runToolIn(folder, "explore " + fixture("twoflips").string() +
+                                                " --runs 300 --seed 12 --json --jobs 1");
     EXPECT_NE(one.out, other.out);  // the seed matters
 }
 

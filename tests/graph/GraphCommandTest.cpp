@@ -15,33 +15,19 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 
 namespace velmora {
 namespace {
 
 using test::readFile;
+using test::runTool;
 using test::TempFolder;
+using test::ToolRun;
 
 const std::string kMapBook = std::string(VELMORA_SOURCE_DIR) + "/tests/graph/books/map";
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the tool with `arguments`; `environment` (such as "PATH=/x") stands before it.
-ToolRun runTool(const TempFolder& folder, const std::string& arguments,
-                const std::string& environment = "") {
-    const auto out = folder.path() / "stdout.txt";
-    const auto err = folder.path() / "stderr.txt";
-    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
-                                std::string(VELMORA_TOOL) + " " + arguments + " > " + out.string() +
-                                " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
-}
-
 bool dotInstalled() {
     return std::system("command -v dot > /dev/null 2>&1") == 0;
 }
@@ -254,7 +240,7 @@ TEST(GraphCommand, WithoutAWorkingDotSvgAndHtmlFailWithAClearError) {
         const auto out = folder.path() / "map.out";
         const ToolRun run = runTool(
             folder, "graph " + kMapBook + " --format " + c.format + " --out " + out.string(),
-            "PATH=" + (folder.path() / "bin").string());
+            "env PATH=" + (folder.path() / "bin").string() + " ");
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_NE(run.err.find(std::string("velmora graph: ") + c.said), std::string::npos)

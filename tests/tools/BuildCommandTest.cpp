@@ -1,31 +1,18 @@
 // Runs the author tool as a process, as CMake does.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 
 namespace velmora {
 namespace {
 
 using test::readFile;
+using test::runTool;
 using test::TempFolder;
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const TempFolder& folder, const std::string& arguments) {
-    const auto out = folder.path() / "stdout.txt";
-    const auto err = folder.path() / "stderr.txt";
-    const std::string command =
-        std::string(VELMORA_TOOL) + " " + arguments + " > " + out.string() + " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
-}
+using test::ToolRun;
 
 // A small book with nothing for the checks to find, with `extra` on paragraph 1.
 std::string cleanBook(const std::string& extra = "") {

@@ -3,55 +3,33 @@
 // pictures, variables that share a `name:`).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
 namespace {
 
 using nlohmann::json;
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readFile;
+using test::runTool;
+using test::TempFolder;
+using test::ToolRun;
 
 const std::string kDoorBook = std::string(VELMORA_SOURCE_DIR) + "/tests/markup/books/dump";
 const std::string kTextBook = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/text";
 
 // Runs `velmora dump <book> <arguments>`.
 ToolRun runDumpOf(const std::string& book, const std::string& arguments) {
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("velmora-dump-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch);
-    const std::string command = std::string(VELMORA_TOOL) + " dump " + book + " " + arguments +
-                                " > " + (scratch / "out").string() + " 2> " +
-                                (scratch / "err").string();
-    const int status = std::system(command.c_str());
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(scratch / "out"),
-                readFile(scratch / "err")};
-    std::filesystem::remove_all(scratch);
-    return run;
+    const TempFolder scratch;
+    return runTool(scratch, "dump " + book + " " + arguments);
 }
 
 ToolRun runDump(const std::string& arguments) {

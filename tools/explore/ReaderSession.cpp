@@ -82,6 +82,21 @@ class ReaderSession::PaintWatch final : public WindowEvents {
     ReaderSession& session_;
 };
 
+// Told by the engine of each random value a build draws.
+class ReaderSession::DrawWatch final : public MarkupObserver {
+  public:
+    explicit DrawWatch(BuildDraws& draws) : draws_(draws) {}
+    void randomValueDrawn(int count) override {
+        if (draws_.drawn < BuildDraws::kMost) {
+            draws_.counts[static_cast<std::size_t>(draws_.drawn)] = count;
+        }
+        ++draws_.drawn;
+    }
+
+  private:
+    BuildDraws& draws_;
+};
+
 struct ReaderSession::Parts {
     Parts(const CompiledBook& book, const std::filesystem::path& folder, ReaderSession& session)
         : run(book, folder), watch(run.reader, session) {}
@@ -113,7 +128,9 @@ ReaderSession::ReaderSession(const CompiledBook& book, const std::filesystem::pa
     readMoves();
 }
 
-ReaderSession::~ReaderSession() = default;
+ReaderSession::~ReaderSession() {
+    parts_->run.reader.page().engine.setObserver(nullptr);
+}
 
 std::vector<std::string> ReaderSession::openingScript() {
     return {"timer", "timer", "command " + std::to_string(kNextCommand)};
@@ -159,7 +176,29 @@ void ReaderSession::rewind() {
     messages_.clear();
 }
 
+void ReaderSession::watchDraws() {
+    if (!drawWatch_) {
+        drawWatch_ = std::make_unique<DrawWatch>(draws_);
+    }
+}
+
 void ReaderSession::restore(const ReaderSnapshot& snapshot) {
+    draws_.drawn = 0;
+    build(snapshot);
+    MarkupEngine& engine = parts_->run.reader.page().engine;
+    if (drawWatch_ && buildSeed_ && engine.randomState() != *buildSeed_) {
+        engine.setObserver(drawWatch_.get());
+        build(snapshot);
+        engine.setObserver(nullptr);
+    }
+    collectMessages();
+    readMoves();
+    if (rewinding_) {
+        keepBuiltState();
+    }
+}
+
+void ReaderSession::build(const ReaderSnapshot& snapshot) {
     Reader& reader = parts_->run.reader;
     parts_->run.platform.clearMessageBoxes();
     putStoryBytes(snapshot, reader.page().story);
@@ -171,11 +210,6 @@ void ReaderSession::restore(const ReaderSnapshot& snapshot) {
     } else {
         state.inMainSection = false;
         reader.navigation().goToSidePage(snapshot.currentPage - 1);
-    }
-    collectMessages();
-    readMoves();
-    if (rewinding_) {
-        keepBuiltState();
     }
 }
 

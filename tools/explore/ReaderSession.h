@@ -9,6 +9,7 @@
 // each of its moves in turn.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -86,11 +87,25 @@ class ReaderSession {
     void setRewinding(bool on) { rewinding_ = on; }
     void rewind();
 
+    // The random values (`<R %v z>`) that the last restore()'s build drew: for each, in the
+    // order drawn, the count of values it was taken modulo. Recorded once watchDraws() is on,
+    // for builds that start from a seed (seedEveryBuild): a build that draws is done again
+    // with the engine telling each draw, so that the others pay nothing for it.
+    struct BuildDraws {
+        static constexpr int kMost = 16;  // later draws are not recorded
+        std::array<int, kMost> counts{};
+        int drawn = 0;
+    };
+    void watchDraws();
+    const BuildDraws& buildDraws() const { return draws_; }
+
     // The label of a hotword's button as the page shows it ("" for an answer box).
     std::string buttonLabel(int controlId) const;
 
   private:
     class PaintWatch;
+    class DrawWatch;
+    void build(const ReaderSnapshot& snapshot);
     void readMoves();
     void collectMessages();
     void addHotwordMoves(int index);
@@ -114,6 +129,8 @@ class ReaderSession {
     // What the last restore()'s build left, for rewind().
     ReaderSnapshot built_;
     std::unique_ptr<ReaderState> builtState_;
+    BuildDraws draws_;
+    std::unique_ptr<DrawWatch> drawWatch_;
 };
 
 }  // namespace velmora

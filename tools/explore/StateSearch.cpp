@@ -5,6 +5,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <type_traits>
 
 #include "tools/explore/BlockPool.h"
@@ -40,12 +43,24 @@ struct RestartBlock {
     bool operator==(const RestartBlock&) const = default;
 };
 
+// How a state's page build draws its random values (`<R %v z>`): the generator state it starts
+// from, and how many of its draws that state forces. A state reached by a move forces none and
+// starts from kBuildSeed; if its build draws, it is a chance node whose edges lead to the same
+// snapshot with its first draw forced to each value in turn, and so on for later draws.
+struct BuildForcing {
+    std::uint32_t seed = kBuildSeed;
+    std::uint8_t draws = 0;
+};
+
 struct PackedState {
     std::int16_t currentPage = 0;
     std::int16_t mainPage = 0;
-    std::uint32_t inMainSection = 0;
+    std::uint8_t inMainSection = 0;
+    std::uint8_t forcedDraws = 0;
+    std::uint16_t unused = 0;
     std::uint32_t variables = 0;
     std::uint32_t restarts = 0;
+    std::uint32_t buildSeed = kBuildSeed;
     bool operator==(const PackedState&) const = default;
 };
 
@@ -53,9 +68,10 @@ struct PackedStateHash {
     std::size_t operator()(const PackedState& state) const {
         std::uint64_t hash = static_cast<std::uint16_t>(state.currentPage);
         hash = hash * 0x9E3779B97F4A7C15ULL + static_cast<std::uint16_t>(state.mainPage);
-        hash = hash * 0x9E3779B97F4A7C15ULL + state.inMainSection;
+        hash = hash * 0x9E3779B97F4A7C15ULL + state.inMainSection + 2u * state.forcedDraws;
         hash = hash * 0x9E3779B97F4A7C15ULL + state.variables;
         hash = hash * 0x9E3779B97F4A7C15ULL + state.restarts;
+        hash = hash * 0x9E3779B97F4A7C15ULL + state.buildSeed;
         return static_cast<std::size_t>(hash ^ (hash >> 32));
     }
 };
@@ -67,11 +83,19 @@ bool sameBytes(const Block& a, const Block& b) {
     return std::memcmp(&a, &b, sizeof(Block)) == 0;
 }
 
-// How a state was first reached: from which state, by which move, with which roll.
+// The move of an edge that forces a build's draw: the state's only way on.
+constexpr std::uint16_t kDrawMove = kDrawMoveIndex;
+// A draw over more values than this is left to the generator (a variable without a value
+// list draws from all 32,768).
+constexpr int kMostDrawnValues = 256;
+
+// How a state was first reached: from which state, by which move, with which roll (for a
+// forced draw: the value's number, 1 to sides, of `sides` values).
 struct Arrival {
     std::uint32_t parent = 0;
     std::uint16_t move = 0;
     std::int16_t roll = -1;
+    std::uint16_t sides = 0;
 };
 
 std::uint32_t bandWeight(int sides, int first, int last) {
@@ -114,6 +138,23 @@ std::string dieComment(int sides, int number) {
            std::to_string(number);
 }
 
+std::string drawComment(const ForcedNumber& draw) {
+    return "# a random value drawn on the page comes out as " + std::to_string(draw.number - 1) +
+           " (of 0 to " + std::to_string(draw.sides - 1) + ")";
+}
+
+// Whether the generator, from `state`, goes on to give `numbers`.
+bool followsWith(std::uint32_t state, std::span<const ForcedNumber> numbers) {
+    for (const ForcedNumber& wanted : numbers) {
+        state = state * kMultiplier + kIncrement;
+        const auto value = static_cast<int>((state >> 16) & 0x7FFF);
+        if (value % wanted.sides != wanted.number - 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class StateSearch {
   public:
     StateSearch(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn)
@@ -124,6 +165,7 @@ class StateSearch {
           stateReturn_(stateReturn) {
         session_.seedEveryBuild(kBuildSeed);
         session_.setRewinding(stateReturn == StateReturn::Rewind);
+        session_.watchDraws();
         session_.restore(session_.start());
         add(session_.start(), Arrival{});
     }
@@ -173,11 +215,13 @@ class StateSearch {
     }
 
     // The state's index; a new state is stored unless the table is full (then -1).
-    std::int64_t add(const ReaderSnapshot& snapshot, Arrival arrival) {
+    std::int64_t add(const ReaderSnapshot& snapshot, Arrival arrival, BuildForcing forcing = {}) {
         PackedState packed;
         packed.currentPage = snapshot.currentPage;
         packed.mainPage = snapshot.mainPage;
         packed.inMainSection = snapshot.inMainSection ? 1 : 0;
+        packed.forcedDraws = forcing.draws;
+        packed.buildSeed = forcing.seed;
         packed.variables = internVariables(snapshot, arrival);
         packed.restarts = internRestarts(snapshot, arrival);
         const std::size_t slot = slotOf(packed);
@@ -269,8 +313,13 @@ class StateSearch {
     // Takes every move of a state; false when the table filled up.
     bool expand(std::uint32_t index, VerifyReport& report) {
         const ReaderSnapshot snapshot = unpack(index);
+        const PackedState packed = states_[index];
+        session_.seedEveryBuild(packed.buildSeed);
         session_.restore(snapshot);
         edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
+        if (!endingState_[index] && drawToForce(packed)) {
+            return branchDraw(index, snapshot, packed);
+        }
         noteMessages(index, report);
         if (endingState_[index]) {
             return true;
@@ -284,6 +333,52 @@ class StateSearch {
             }
         }
         return true;
+    }
+
+    // Whether the page's build drew a value that the state does not force yet.
+    bool drawToForce(const PackedState& packed) const {
+        const ReaderSession::BuildDraws& draws = session_.buildDraws();
+        const int recorded = std::min(draws.drawn, ReaderSession::BuildDraws::kMost);
+        if (packed.forcedDraws >= recorded) {
+            return false;
+        }
+        const int count = draws.counts[packed.forcedDraws];
+        return count >= 1 && count <= kMostDrawnValues;
+    }
+
+    // A chance node: an edge to the same snapshot with its next draw forced to each value.
+    bool branchDraw(std::uint32_t index, const ReaderSnapshot& snapshot,
+                    const PackedState& packed) {
+        std::vector<ForcedNumber> numbers = forcedNumbers(packed);
+        const int sides = session_.buildDraws().counts[packed.forcedDraws];
+        numbers.push_back({sides, 0});
+        for (int number = 1; number <= sides; ++number) {
+            numbers.back().number = number;
+            const BuildForcing forcing{seedForNumbers(numbers),
+                                       static_cast<std::uint8_t>(numbers.size())};
+            const auto roll = static_cast<std::int16_t>(number);
+            const Arrival arrival{index, kDrawMove, roll, static_cast<std::uint16_t>(sides)};
+            const std::int64_t target = add(snapshot, arrival, forcing);
+            if (target < 0) {
+                return false;
+            }
+            edges_.push_back(StateEdge{static_cast<std::uint32_t>(target), kDrawMove, roll,
+                                       rollWeight(sides, number)});
+        }
+        return true;
+    }
+
+    // The draws a state forces, as its seed makes them come out.
+    std::vector<ForcedNumber> forcedNumbers(const PackedState& packed) const {
+        const ReaderSession::BuildDraws& draws = session_.buildDraws();
+        std::vector<ForcedNumber> numbers;
+        std::uint32_t state = packed.buildSeed;
+        for (int draw = 0; draw < packed.forcedDraws; ++draw) {
+            state = state * kMultiplier + kIncrement;
+            const int sides = draws.counts[static_cast<std::size_t>(draw)];
+            numbers.push_back({sides, static_cast<int>((state >> 16) & 0x7FFF) % sides + 1});
+        }
+        return numbers;
     }
 
     // The outcomes of every move of the page on screen, into outcomes_ (moves_ keeps the moves).
@@ -386,37 +481,88 @@ class StateSearch {
     }
 
   public:
-    // The shortest script to a state: the opening, then each move on the way (with the seed
-    // that makes a roll come out as it did).
+    // The shortest script to a state: the opening, then each move on the way. A `seed` line
+    // before a move makes its roll, and the values its page's build draws, come out as they
+    // did in the search.
     std::vector<std::string> scriptTo(std::uint32_t state) {
         std::vector<std::uint32_t> path;
         for (std::uint32_t at = state; at != 0; at = arrivals_[at].parent) {
             path.push_back(at);
         }
-        // The scripts are played in the reader's usual window: replayed in one of that size,
-        // they get the scroll keys its clicks need.
-        if (!scriptSession_) {
-            scriptSession_ = std::make_unique<ReaderSession>(book_, scriptFolder_.path());
-            scriptSession_->seedEveryBuild(kBuildSeed);
-        }
-        ReaderSession& session = *scriptSession_;
+        std::reverse(path.begin(), path.end());
+        ReaderSession& session = scriptSession();
         std::vector<std::string> script = ReaderSession::openingScript();
+        // Values drawn by the first page's build are forced before the opening's last line.
+        std::size_t step = 0;
+        const std::vector<ForcedNumber> firstDraws = drawsFrom(path, step);
+        const std::string openingMove = script.back();
+        script.pop_back();
+        session.seedEveryBuild(forceNumbers(firstDraws, false, script));
         session.restore(session.start());
-        for (auto step = path.rbegin(); step != path.rend(); ++step) {
-            const Arrival& arrival = arrivals_[*step];
+        session.seedEveryBuild(std::nullopt);
+        script.push_back(openingMove);
+        for (step += firstDraws.size(); step < path.size(); ++step) {
+            const Arrival& arrival = arrivals_[path[step]];
             const Move move = session.moves()[arrival.move];
+            std::vector<ForcedNumber> numbers;
             if (arrival.roll > 0) {
-                script.push_back(dieComment(move.sides, arrival.roll));
-                const std::uint32_t seed = seedForRoll(move.sides, arrival.roll);
-                script.push_back("seed " + std::to_string(seed));
-                session.seedRandom(seed);
+                numbers.push_back({move.sides, arrival.roll});
+            }
+            const std::vector<ForcedNumber> draws = drawsFrom(path, step + 1);
+            numbers.insert(numbers.end(), draws.begin(), draws.end());
+            if (const std::optional<std::uint32_t> seed =
+                    forceNumbers(numbers, arrival.roll > 0, script)) {
+                session.seedRandom(*seed);
             }
             session.perform(move, &script);
+            step += draws.size();
         }
         return script;
     }
 
   private:
+    // The scripts are played in the reader's usual window: replayed in one of that size, they
+    // get the scroll keys its clicks need. The generator runs on as in the reader, seeded
+    // where the script seeds it.
+    ReaderSession& scriptSession() {
+        if (!scriptSession_) {
+            scriptSession_ = std::make_unique<ReaderSession>(book_, scriptFolder_.path());
+        }
+        return *scriptSession_;
+    }
+
+    // The forced draws that follow path[from], in order.
+    std::vector<ForcedNumber> drawsFrom(const std::vector<std::uint32_t>& path,
+                                        std::size_t from) const {
+        std::vector<ForcedNumber> draws;
+        for (std::size_t step = from; step < path.size(); ++step) {
+            const Arrival& arrival = arrivals_[path[step]];
+            if (arrival.move != kDrawMove) {
+                break;
+            }
+            draws.push_back({arrival.sides, arrival.roll});
+        }
+        return draws;
+    }
+
+    // The script's comments and `seed` line that make the generator give `numbers` (a roll
+    // first, if the move rolls, then the drawn values); no seed when there are none.
+    std::optional<std::uint32_t> forceNumbers(const std::vector<ForcedNumber>& numbers,
+                                              bool firstIsRoll,
+                                              std::vector<std::string>& script) const {
+        if (numbers.empty()) {
+            return std::nullopt;
+        }
+        for (std::size_t index = 0; index < numbers.size(); ++index) {
+            const ForcedNumber& number = numbers[index];
+            script.push_back(index == 0 && firstIsRoll ? dieComment(number.sides, number.number)
+                                                       : drawComment(number));
+        }
+        const std::uint32_t seed = seedForNumbers(numbers);
+        script.push_back("seed " + std::to_string(seed));
+        return seed;
+    }
+
     const CompiledBook& book_;
     TemporaryFolder folder_;
     ReaderSession session_;
@@ -455,6 +601,30 @@ std::uint32_t seedForRoll(int sides, int number) {
     // The generator's next state must hold number − 1 in bits 16 to 30; step back one state.
     const std::uint32_t next = static_cast<std::uint32_t>(number - 1) << 16;
     return (next - kIncrement) * inverseOf(kMultiplier);
+}
+
+std::uint32_t seedForNumbers(std::span<const ForcedNumber> numbers) {
+    if (numbers.empty()) {
+        return kBuildSeed;
+    }
+    const ForcedNumber& first = numbers.front();
+    if (numbers.size() == 1) {
+        return seedForRoll(first.sides, first.number);
+    }
+    // The state after the first step holds the first value in bits 16 to 30; its other 17
+    // bits are free. Try them until the later values come out too.
+    constexpr std::uint32_t kFreeBits = std::uint32_t{1} << 17;
+    for (auto value = static_cast<std::uint32_t>(first.number - 1); value < kRollWeightTotal;
+         value += static_cast<std::uint32_t>(first.sides)) {
+        for (std::uint32_t free = 0; free < kFreeBits; ++free) {
+            const std::uint32_t next = (value << 16) | (free & 0xFFFF) | ((free >> 16) << 31);
+            if (followsWith(next, numbers.subspan(1))) {
+                return (next - kIncrement) * inverseOf(kMultiplier);
+            }
+        }
+    }
+    throw std::runtime_error("no generator state gives those " + std::to_string(numbers.size()) +
+                             " numbers in a row");
 }
 
 VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn) {

@@ -5,18 +5,22 @@
 // so that the roll shows a number of that band. States are stored once, by hash, with the
 // story's bytes interned in pools (tools/explore/BlockPool.h).
 //
-// Random assignments (`<R %v z>`) are not branched: every page build starts from the same
-// generator state, so each page's assignment takes one value.
+// Random values a page build draws (`<R %v z>`) are branched too: a state whose build draws is
+// a chance node, with an edge (move kDrawMove) to the same state with each value forced.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
+
+// The move of an edge that forces a page build's random value.
+inline constexpr std::uint16_t kDrawMoveIndex = 0xFFFF;
 
 // One outcome of one move of a state.
 struct StateEdge {
@@ -36,6 +40,17 @@ inline constexpr std::uint32_t kRollWeightTotal = 32768;
 std::uint32_t rollWeight(int sides, int number);
 // The generator state (for `seed`) whose next number shows `number` on a die of `sides`.
 std::uint32_t seedForRoll(int sides, int number);
+
+// A number the generator is to give: `number` (1 to sides) on a die of `sides` sides, that is
+// a value whose remainder by `sides` is number − 1. A random value drawn from a list of n
+// values is a die of n sides.
+struct ForcedNumber {
+    int sides = 0;
+    int number = 0;
+};
+// A generator state (for `seed`) whose next numbers come out as `numbers`, in order (one roll,
+// then a page's random values, say). Throws when the search for one gives up.
+std::uint32_t seedForNumbers(std::span<const ForcedNumber> numbers);
 
 struct StateFinding {
     int paragraph = 0;

@@ -72,7 +72,8 @@ void runOdds(const OddsOptions& options) {
               << "reader choosing at random and for one choosing as well as possible.\n"
               << "Rolls are weighted as the generator makes them: of its 32768 numbers, a "
               << "twenty-sided die shows 1 to 8 in 1639 and 9 to 20 in 1638; a hundred-sided die "
-              << "shows 1 to 68 in 328 and 69 to 100 in 327.\n";
+              << "shows 1 to 68 in 328 and 69 to 100 in 327; a random value of n values is "
+              << "the number modulo n, weighted the same way.\n";
     for (const EndingOdds& ending : odds) {
         std::cout << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
                   << fourDecimals(ending.randomReader) << ", best "

@@ -134,8 +134,11 @@ class PageTextWriter {
         const int commandId =
             control != nullptr ? control->settings.commandId : kWordButtonIdBase + slot;
         text_.choiceCommands.push_back(commandId);
-        const std::string number = "[" + std::to_string(text_.choiceCommands.size()) + "] ";
-        lines_.addAtom(number + buttonLabel(controls_.button(slot), control));
+        std::string choice = "[";
+        choice.append(std::to_string(text_.choiceCommands.size()))
+            .append("] ")
+            .append(buttonLabel(controls_.button(slot), control));
+        lines_.addAtom(choice);
     }
 
     std::string buttonLabel(const ButtonRecord& button, const ControlRecord* control) const {

@@ -79,7 +79,7 @@ void printText(const VerifyReport& report, const std::vector<WrittenFinding>& wr
     const StateGraph& graph = report.graph;
     if (graph.complete) {
         std::cout << "complete: " << graph.stateCount << " states, " << graph.edgeCount
-                  << " moves and roll outcomes\n";
+                  << " moves, roll outcomes and drawn values\n";
     } else {
         std::cout << "stopped at " << graph.maxStates << " states (--max-states): the findings "
                   << "below hold, but there may be more\n";
