@@ -38,6 +38,7 @@ BENCHMARK(exploreSampleBook)->Arg(10000)->Unit(benchmark::kSecond)->UseRealTime(
 
 void verifySampleBook(benchmark::State& state) {
     const auto maxStates = static_cast<std::size_t>(state.range(0));
+    sampleBook();  // compiled before anything is counted
     std::size_t states = 0;
     std::size_t bytes = 0;
     long allocations = 0;
@@ -53,6 +54,15 @@ void verifySampleBook(benchmark::State& state) {
     state.counters["bytes_per_state"] = static_cast<double>(bytes);
     state.counters["allocations_per_state"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<std::size_t>(1, states));
+    // What the search itself allocates as it goes: a search of half as many states is taken
+    // away, and with it what every search allocates once (the sessions, the endings' pages).
+    const long halfBefore = support::allocationCount();
+    verifyBook(sampleBook(), maxStates / 2);
+    const long half = support::allocationCount() - halfBefore;
+    const double perRun =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_further_state"] =
+        (perRun - static_cast<double>(half)) / static_cast<double>(maxStates - maxStates / 2);
 }
 BENCHMARK(verifySampleBook)->Arg(100000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

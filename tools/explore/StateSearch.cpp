@@ -349,7 +349,8 @@ class StateSearch {
     // A chance node: an edge to the same snapshot with its next draw forced to each value.
     bool branchDraw(std::uint32_t index, const ReaderSnapshot& snapshot,
                     const PackedState& packed) {
-        std::vector<ForcedNumber> numbers = forcedNumbers(packed);
+        std::vector<ForcedNumber>& numbers = numbers_;
+        listForcedNumbers(packed, numbers);
         const int sides = session_.buildDraws().counts[packed.forcedDraws];
         numbers.push_back({sides, 0});
         for (int number = 1; number <= sides; ++number) {
@@ -369,16 +370,15 @@ class StateSearch {
     }
 
     // The draws a state forces, as its seed makes them come out.
-    std::vector<ForcedNumber> forcedNumbers(const PackedState& packed) const {
+    void listForcedNumbers(const PackedState& packed, std::vector<ForcedNumber>& numbers) const {
         const ReaderSession::BuildDraws& draws = session_.buildDraws();
-        std::vector<ForcedNumber> numbers;
+        numbers.clear();
         std::uint32_t state = packed.buildSeed;
         for (int draw = 0; draw < packed.forcedDraws; ++draw) {
             state = state * kMultiplier + kIncrement;
             const int sides = draws.counts[static_cast<std::size_t>(draw)];
             numbers.push_back({sides, static_cast<int>((state >> 16) & 0x7FFF) % sides + 1});
         }
-        return numbers;
     }
 
     // The outcomes of every move of the page on screen, into outcomes_ (moves_ keeps the moves).
@@ -586,6 +586,7 @@ class StateSearch {
     std::size_t judged_ = 0;  // states before this one were searched completely
     std::vector<Move> moves_;
     std::vector<Outcome> outcomes_;
+    std::vector<ForcedNumber> numbers_;
 };
 
 }  // namespace
