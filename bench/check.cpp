@@ -35,7 +35,7 @@ std::string fullBook() {
                 "<J> <P> <s *" + std::to_string(p % velmora::kRestartPointCount) + "> ";
         for (int part = 0; part < 6; ++part) {
             for (int w = 0; w < 25; ++w) {
-                text += "w" + std::to_string(next(4000)) + " ";
+                text.append("w").append(std::to_string(next(4000))).append(" ");
             }
             text += "<O (X %" + v + ") & (%" + v + " = 1)>{Seen " + std::to_string(part) +
                     " <M \"Look again\" " + to + "> <U>}<E>{Not yet <V 0> <U>}\n";

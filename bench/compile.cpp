@@ -23,7 +23,9 @@ std::string syntheticBook() {
         text += "[paragraph " + std::to_string(p) + "]\n<H>Page " + std::to_string(p) + "<J> ";
         for (int w = 0; w < 230; ++w) {
             seed = seed * 1103515245u + 12345u;
-            text += "w" + std::to_string((seed >> 16) % 4000) + (w % 12 == 11 ? "\n" : " ");
+            text.append("w")
+                .append(std::to_string((seed >> 16) % 4000))
+                .append(w % 12 == 11 ? "\n" : " ");
         }
         text += "<M \"Go on to the next page\" " + std::to_string(p + 1) + "> <G>\n";
     }

@@ -63,7 +63,9 @@ class BookGenerator {
         return chance(20) ? "(" + text + ")" : text;
     }
 
-    std::string block(int depth) { return "{" + fragments(depth + 1, 1 + below(3)) + "}"; }
+    std::string block(int depth) {
+        return std::string("{").append(fragments(depth + 1, 1 + below(3))).append("}");
+    }
 
     std::string fragment(int depth) {
         // Blocks do not nest: only the page's own level opens them.

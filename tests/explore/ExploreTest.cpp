@@ -263,6 +263,27 @@ TEST(Verify, StopsAtTheBoundAndSaysSo) {
     EXPECT_TRUE(cut.softLocks.empty());  // unsearched states are not judged
 }
 
+TEST(Verify, TellsItsProgressAndWhenItIsOver) {
+    const auto book = compiled("twoflips");
+    struct Call {
+        std::size_t searched;
+        std::size_t found;
+        bool finished;
+    };
+    for (const std::size_t bound : {std::size_t{10000}, std::size_t{2}}) {
+        std::vector<Call> calls;
+        const VerifyReport report =
+            verifyBook(*book, bound, StateReturn::Rewind,
+                       [&calls](std::size_t searched, std::size_t found, bool finished) {
+                           calls.push_back({searched, found, finished});
+                       });
+        ASSERT_FALSE(calls.empty());
+        EXPECT_TRUE(calls.back().finished);
+        EXPECT_EQ(calls.back().found, report.graph.stateCount);
+        EXPECT_EQ(calls.back().searched == calls.back().found, report.graph.complete) << bound;
+    }
+}
+
 TEST(Verify, EachRollIsCutAtItsOwnPagesChance) {
     const auto book = compiled("bands");
     const VerifyReport report = verifyBook(*book, 10000);

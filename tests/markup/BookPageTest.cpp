@@ -74,7 +74,7 @@ class BookPage : public HeadlessPage {
         for (int i = 0; i < items.count(); ++i) {
             const PageItem& item = items.item(i);
             out += i > 0 ? "|" : "";
-            out += item.kind == PageItemKind::Text ? "[" + std::string(item.text) + "]"
+            out += item.kind == PageItemKind::Text ? std::string("[").append(item.text).append("]")
                                                    : std::to_string(static_cast<int>(item.kind));
         }
         return out;

@@ -43,7 +43,7 @@ namespace {
 std::string describe(const PageItem& item) {
     switch (item.kind) {
         case PageItemKind::Text:
-            return "[" + std::string(item.text) + "]";
+            return std::string("[").append(item.text).append("]");
         case PageItemKind::Title:
             return "title[" + std::string(item.text) + "]";
         case PageItemKind::AlignLeft:
@@ -77,7 +77,7 @@ std::string describe(const PageItem& item) {
 std::string MarkupPage::describeItems() const {
     std::string out;
     for (int i = 0; i < items.count(); ++i) {
-        out += (i > 0 ? "|" : "") + describe(items.item(i));
+        out.append(i > 0 ? "|" : "").append(describe(items.item(i)));
     }
     return out;
 }

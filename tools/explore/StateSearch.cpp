@@ -32,6 +32,9 @@ constexpr std::uint32_t inverseOf(std::uint32_t odd) {
 }
 static_assert(inverseOf(kMultiplier) * kMultiplier == 1);
 
+// How many states are searched between two reports of progress.
+constexpr std::uint32_t kProgressEvery = 1U << 16;
+
 // Every page build starts from this generator state during the search.
 constexpr std::uint32_t kBuildSeed = 0;
 
@@ -83,8 +86,6 @@ bool sameBytes(const Block& a, const Block& b) {
     return std::memcmp(&a, &b, sizeof(Block)) == 0;
 }
 
-// The move of an edge that forces a build's draw: the state's only way on.
-constexpr std::uint16_t kDrawMove = kDrawMoveIndex;
 // A draw over more values than this is left to the generator (a variable without a value
 // list draws from all 32,768).
 constexpr int kMostDrawnValues = 256;
@@ -170,11 +171,19 @@ class StateSearch {
         add(session_.start(), Arrival{});
     }
 
-    VerifyReport run() {
+    VerifyReport run(const SearchProgress& progress) {
         VerifyReport report;
-        bool full = false;
-        for (std::uint32_t index = 0; index < states_.size() && !full; ++index) {
-            full = !expand(index, report);
+        std::uint32_t searched = 0;
+        while (searched < states_.size() && expand(searched, report)) {
+            ++searched;
+            if (progress && searched % kProgressEvery == 0) {
+                progress(searched, states_.size(), false);
+            }
+        }
+        // The table filled up while the state `searched` was being expanded.
+        const bool full = searched < states_.size();
+        if (progress) {
+            progress(searched, states_.size(), true);
         }
         StateGraph& graph = report.graph;
         graph.complete = !full;
@@ -628,9 +637,10 @@ std::uint32_t seedForNumbers(std::span<const ForcedNumber> numbers) {
                              " numbers in a row");
 }
 
-VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn) {
+VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn,
+                        const SearchProgress& progress) {
     StateSearch search(book, maxStates, stateReturn);
-    VerifyReport report = search.run();
+    VerifyReport report = search.run(progress);
     for (StateFinding& finding : report.softLocks) {
         finding.script = search.scriptTo(finding.state);
     }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@
 
 namespace velmora {
 
-// The move of an edge that forces a page build's random value.
-inline constexpr std::uint16_t kDrawMoveIndex = 0xFFFF;
+// The move of an edge that forces a random value of the page's build: at a state whose page
+// draws one, the only way on.
+inline constexpr std::uint16_t kDrawMove = 0xFFFF;
 
 // One outcome of one move of a state.
 struct StateEdge {
@@ -84,8 +86,13 @@ struct VerifyReport {
 // building the state's page again before every move (slower; the tests check the two agree).
 enum class StateReturn { Rewind, Rebuild };
 
+// Told now and then how many states were searched (all their moves taken) and found, and
+// once more when the search is over.
+using SearchProgress = std::function<void(std::size_t searched, std::size_t found, bool finished)>;
+
 // Searches the states of `book`, at most `maxStates` of them.
 VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates,
-                        StateReturn stateReturn = StateReturn::Rewind);
+                        StateReturn stateReturn = StateReturn::Rewind,
+                        const SearchProgress& progress = {});
 
 }  // namespace velmora

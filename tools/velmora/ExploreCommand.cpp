@@ -3,9 +3,7 @@
 // paragraphs visited and never visited, buttons never clicked, answers never given, how often
 // each ending was reached, every message shown and the runs that got stuck; each message and
 // each stuck page comes with a `velmora play` script in DIR that reproduces it.
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -21,6 +19,7 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/Explorer.h"
 #include "tools/explore/ScriptFiles.h"
+#include "tools/velmora/ProgressBar.h"
 #include "tools/velmora/Subcommands.h"
 
 namespace velmora {
@@ -157,18 +156,6 @@ void printText(const ExploreReport& report, const ExploreCommandOptions& options
     }
 }
 
-// A bar of runs done on a terminal's standard error, redrawn in place.
-void showProgress(int done, int runs) {
-    constexpr int kWidth = 40;
-    const int filled = runs == 0 ? kWidth : done * kWidth / runs;
-    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, ' ').c_str(), done, runs);
-    if (done == runs) {
-        std::fprintf(stderr, "\n");
-    }
-    std::fflush(stderr);
-}
-
 void runExplore(const ExploreCommandOptions& options) {
     CompileResult result = compileBookFolder(options.source);
     if (!result.ok()) {
@@ -184,11 +171,12 @@ void runExplore(const ExploreCommandOptions& options) {
     explore.jobs = options.jobs > 0
                        ? options.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (::isatty(STDERR_FILENO) != 0) {
+    if (standardErrorIsTerminal()) {
         auto lock = std::make_shared<std::mutex>();
         explore.progress = [lock, runs = options.runs](int done) {
             const std::lock_guard<std::mutex> guard(*lock);
-            showProgress(done, runs);
+            drawProgressBar(static_cast<std::size_t>(done), static_cast<std::size_t>(runs),
+                            std::to_string(done) + "/" + std::to_string(runs));
         };
     }
     const ExploreReport report = velmora::explore(*result.book, explore);

@@ -14,6 +14,7 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/EndingOdds.h"
 #include "tools/explore/StateSearch.h"
+#include "tools/velmora/ProgressBar.h"
 #include "tools/velmora/Subcommands.h"
 
 namespace velmora {
@@ -42,7 +43,8 @@ void runOdds(const OddsOptions& options) {
         }
         throw CLI::RuntimeError(kExitProblems);
     }
-    const VerifyReport report = verifyBook(*result.book, options.maxStates);
+    const VerifyReport report = verifyBook(*result.book, options.maxStates, StateReturn::Rewind,
+                                           searchProgressOnTerminal(options.maxStates));
     const StateGraph& graph = report.graph;
     const BookNames& names = result.book->names();
     if (!graph.complete) {

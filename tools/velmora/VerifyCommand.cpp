@@ -14,6 +14,7 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/ScriptFiles.h"
 #include "tools/explore/StateSearch.h"
+#include "tools/velmora/ProgressBar.h"
 #include "tools/velmora/Subcommands.h"
 
 namespace velmora {
@@ -108,7 +109,8 @@ void runVerify(const VerifyOptions& options) {
         }
         throw CLI::RuntimeError(kExitProblems);
     }
-    const VerifyReport report = verifyBook(*result.book, options.maxStates);
+    const VerifyReport report = verifyBook(*result.book, options.maxStates, StateReturn::Rewind,
+                                           searchProgressOnTerminal(options.maxStates));
     const BookNames& names = result.book->names();
     const std::vector<WrittenFinding> written = writeScripts(report, options, names);
     if (options.json) {
