@@ -151,7 +151,11 @@ bool ReaderSession::beforeBuild() {
         arrived_.currentPage = state.currentPage;
         arrived_.mainPage = state.mainPage;
         arrived_.inMainSection = state.inMainSection;
-        takeStoryBytes(reader.page().story, arrived_);
+        if (rewinding_) {
+            takeVariables(reader.page().story, arrived_);  // the rest is built_'s
+        } else {
+            takeStoryBytes(reader.page().story, arrived_);
+        }
     }
     return !rewinding_;
 }
@@ -159,6 +163,9 @@ bool ReaderSession::beforeBuild() {
 void ReaderSession::keepBuiltState() {
     Reader& reader = parts_->run.reader;
     takeStoryBytes(reader.page().story, built_);
+    // No build runs until the next restore(): every move's state has these restart points.
+    arrived_.restartPoints = built_.restartPoints;
+    arrived_.snapshots = built_.snapshots;
     if (!builtState_) {
         builtState_ = std::make_unique<ReaderState>();
     }
@@ -171,7 +178,7 @@ void ReaderSession::rewind() {
     }
     Reader& reader = parts_->run.reader;
     parts_->run.platform.clearMessageBoxes();
-    putStoryBytes(built_, reader.page().story);
+    putVariables(built_, reader.page().story);  // a click changes nothing else of the story
     reader.state() = *builtState_;
     messages_.clear();
 }

@@ -86,6 +86,9 @@ class ReaderSession {
     // one page build, however many moves it has.
     void setRewinding(bool on) { rewinding_ = on; }
     void rewind();
+    // With rewinding on: the story bytes the last restore()'s build left. Every move's state
+    // until the next restore() has its restart points and snapshots.
+    const ReaderSnapshot& built() const { return built_; }
 
     // The random values (`<R %v z>`) that the last restore()'s build drew: for each, in the
     // order drawn, the count of values it was taken modulo. Recorded once watchDraws() is on,

@@ -2,12 +2,24 @@
 
 namespace velmora {
 
-void takeStoryBytes(StoryDatabase& story, ReaderSnapshot& into) {
+void takeVariables(StoryDatabase& story, ReaderSnapshot& into) {
     for (int variable = 0; variable < kVariableCount; ++variable) {
         const StoryVariable& entry = story.storyVariable(variable);
         into.variables[2 * variable] = entry.flag;
         into.variables[2 * variable + 1] = entry.value;
     }
+}
+
+void putVariables(const ReaderSnapshot& from, StoryDatabase& story) {
+    for (int variable = 0; variable < kVariableCount; ++variable) {
+        StoryVariable& entry = story.storyVariable(variable);
+        entry.flag = from.variables[2 * variable];
+        entry.value = from.variables[2 * variable + 1];
+    }
+}
+
+void takeStoryBytes(StoryDatabase& story, ReaderSnapshot& into) {
+    takeVariables(story, into);
     for (int point = 0; point < kRestartPointCount; ++point) {
         const RestartPoint& restart = story.restartPoint(point);
         const auto paragraph = static_cast<std::uint16_t>(restart.paragraph);
@@ -19,11 +31,7 @@ void takeStoryBytes(StoryDatabase& story, ReaderSnapshot& into) {
 }
 
 void putStoryBytes(const ReaderSnapshot& from, StoryDatabase& story) {
-    for (int variable = 0; variable < kVariableCount; ++variable) {
-        StoryVariable& entry = story.storyVariable(variable);
-        entry.flag = from.variables[2 * variable];
-        entry.value = from.variables[2 * variable + 1];
-    }
+    putVariables(from, story);
     for (int point = 0; point < kRestartPointCount; ++point) {
         RestartPoint& restart = story.restartPoint(point);
         restart.reached = from.restartPoints[3 * point];

@@ -33,5 +33,9 @@ struct ReaderSnapshot {
 // (The story's lookups are not const; taking the bytes changes nothing.)
 void takeStoryBytes(StoryDatabase& story, ReaderSnapshot& into);
 void putStoryBytes(const ReaderSnapshot& from, StoryDatabase& story);
+// The variables alone: what a click can change (the restart points and their snapshots change
+// only while a page is built).
+void takeVariables(StoryDatabase& story, ReaderSnapshot& into);
+void putVariables(const ReaderSnapshot& from, StoryDatabase& story);
 
 }  // namespace velmora

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <type_traits>
 
-#include "tools/explore/BlockPool.h"
 #include "tools/explore/ReaderSession.h"
+#include "tools/explore/StateTable.h"
 #include "tools/explore/StoryEndings.h"
 #include "tools/harness/TemporaryFolder.h"
 
@@ -34,57 +32,6 @@ static_assert(inverseOf(kMultiplier) * kMultiplier == 1);
 
 // How many states are searched between two reports of progress.
 constexpr std::uint32_t kProgressEvery = 1U << 16;
-
-// Every page build starts from this generator state during the search.
-constexpr std::uint32_t kBuildSeed = 0;
-
-// The restart points, and each point's snapshot as an index into the variables pool (a
-// snapshot is a copy of the variables, and most are all zero or repeat a state's variables).
-struct RestartBlock {
-    RestartBytes points{};
-    std::array<std::uint32_t, kRestartPointCount> snapshots{};
-    bool operator==(const RestartBlock&) const = default;
-};
-
-// How a state's page build draws its random values (`<R %v z>`): the generator state it starts
-// from, and how many of its draws that state forces. A state reached by a move forces none and
-// starts from kBuildSeed; if its build draws, it is a chance node whose edges lead to the same
-// snapshot with its first draw forced to each value in turn, and so on for later draws.
-struct BuildForcing {
-    std::uint32_t seed = kBuildSeed;
-    std::uint8_t draws = 0;
-};
-
-struct PackedState {
-    std::int16_t currentPage = 0;
-    std::int16_t mainPage = 0;
-    std::uint8_t inMainSection = 0;
-    std::uint8_t forcedDraws = 0;
-    std::uint16_t unused = 0;
-    std::uint32_t variables = 0;
-    std::uint32_t restarts = 0;
-    std::uint32_t buildSeed = kBuildSeed;
-    bool operator==(const PackedState&) const = default;
-};
-
-struct PackedStateHash {
-    std::size_t operator()(const PackedState& state) const {
-        std::uint64_t hash = static_cast<std::uint16_t>(state.currentPage);
-        hash = hash * 0x9E3779B97F4A7C15ULL + static_cast<std::uint16_t>(state.mainPage);
-        hash = hash * 0x9E3779B97F4A7C15ULL + state.inMainSection + 2u * state.forcedDraws;
-        hash = hash * 0x9E3779B97F4A7C15ULL + state.variables;
-        hash = hash * 0x9E3779B97F4A7C15ULL + state.restarts;
-        hash = hash * 0x9E3779B97F4A7C15ULL + state.buildSeed;
-        return static_cast<std::size_t>(hash ^ (hash >> 32));
-    }
-};
-
-// One memcmp over the whole block (an array of arrays compares row by row otherwise).
-template <typename Block>
-bool sameBytes(const Block& a, const Block& b) {
-    static_assert(std::has_unique_object_representations_v<Block>);
-    return std::memcmp(&a, &b, sizeof(Block)) == 0;
-}
 
 // A draw over more values than this is left to the generator (a variable without a value
 // list draws from all 32,768).
@@ -163,8 +110,9 @@ class StateSearch {
           session_(book, folder_.path(), SessionWindow::WholePage),
           endings_(book),
           maxStates_(maxStates),
-          stateReturn_(stateReturn) {
-        session_.seedEveryBuild(kBuildSeed);
+          stateReturn_(stateReturn),
+          table_(maxStates) {
+        session_.seedEveryBuild(kSearchBuildSeed);
         session_.setRewinding(stateReturn == StateReturn::Rewind);
         session_.watchDraws();
         session_.restore(session_.start());
@@ -174,29 +122,27 @@ class StateSearch {
     VerifyReport run(const SearchProgress& progress) {
         VerifyReport report;
         std::uint32_t searched = 0;
-        while (searched < states_.size() && expand(searched, report)) {
+        while (searched < table_.size() && expand(searched, report)) {
             ++searched;
             if (progress && searched % kProgressEvery == 0) {
-                progress(searched, states_.size(), false);
+                progress(searched, table_.size(), false);
             }
         }
         // The table filled up while the state `searched` was being expanded.
-        const bool full = searched < states_.size();
+        const bool full = searched < table_.size();
         if (progress) {
-            progress(searched, states_.size(), true);
+            progress(searched, table_.size(), true);
         }
         StateGraph& graph = report.graph;
         graph.complete = !full;
         graph.maxStates = maxStates_;
-        graph.stateCount = states_.size();
+        graph.stateCount = table_.size();
         // When the table filled up, the state being expanded has only some of its edges.
-        judged_ = full ? edgeStart_.size() - 1 : states_.size();
-        edgeStart_.resize(states_.size() + 1, static_cast<std::uint32_t>(edges_.size()));
+        judged_ = full ? edgeStart_.size() - 1 : table_.size();
+        edgeStart_.resize(table_.size() + 1, static_cast<std::uint32_t>(edges_.size()));
         graph.edgeCount = edges_.size();
-        graph.storedBytes =
-            variables_.bytes() + restarts_.bytes() + states_.capacity() * sizeof(PackedState) +
-            arrivals_.capacity() * sizeof(Arrival) + slots_.capacity() * sizeof(std::uint32_t) +
-            edges_.capacity() * sizeof(StateEdge);
+        graph.storedBytes = table_.bytes() + arrivals_.capacity() * sizeof(Arrival) +
+                            edges_.capacity() * sizeof(StateEdge);
         graph.paragraphOf = paragraphOf_;
         graph.endingState = endingState_;
         graph.edgeStart = edgeStart_;
@@ -208,126 +154,33 @@ class StateSearch {
     }
 
   private:
-    ReaderSnapshot unpack(std::uint32_t index) const {
-        const PackedState& packed = states_[index];
-        ReaderSnapshot snapshot;
-        snapshot.currentPage = packed.currentPage;
-        snapshot.mainPage = packed.mainPage;
-        snapshot.inMainSection = packed.inMainSection != 0;
-        snapshot.variables = variables_[packed.variables];
-        const RestartBlock& restarts = restarts_[packed.restarts];
-        snapshot.restartPoints = restarts.points;
-        for (int point = 0; point < kRestartPointCount; ++point) {
-            snapshot.snapshots[point] = variables_[restarts.snapshots[point]];
-        }
-        return snapshot;
-    }
-
-    // The state's index; a new state is stored unless the table is full (then -1).
-    std::int64_t add(const ReaderSnapshot& snapshot, Arrival arrival, BuildForcing forcing = {}) {
-        PackedState packed;
-        packed.currentPage = snapshot.currentPage;
-        packed.mainPage = snapshot.mainPage;
-        packed.inMainSection = snapshot.inMainSection ? 1 : 0;
-        packed.forcedDraws = forcing.draws;
-        packed.buildSeed = forcing.seed;
-        packed.variables = internVariables(snapshot, arrival);
-        packed.restarts = internRestarts(snapshot, arrival);
-        const std::size_t slot = slotOf(packed);
-        if (slots_[slot] != kNoState) {
-            return slots_[slot];
-        }
-        if (states_.size() >= maxStates_) {
+    // The state's index; a new state is stored unless the table is full (then -1). `restarts`:
+    // see StateTable::add.
+    std::int64_t add(const ReaderSnapshot& snapshot, Arrival arrival, BuildForcing forcing = {},
+                     std::optional<std::uint32_t> restarts = std::nullopt) {
+        const std::optional<StateTable::Found> found =
+            table_.add(snapshot, forcing, arrival.parent, restarts);
+        if (!found) {
             return -1;
         }
-        const auto index = static_cast<std::uint32_t>(states_.size());
-        slots_[slot] = index;
-        states_.push_back(packed);
-        growSlotsIfCrowded();
-        arrivals_.push_back(arrival);
-        paragraphOf_.push_back(snapshot.paragraph());
-        endingState_.push_back(
-            endings_.isEndingState(snapshot.paragraph(), snapshot.inMainSection));
-        return index;
-    }
-
-    // The slot holding `packed`, or the empty slot where it goes: open addressing over the
-    // state indexes (the states are the keys), so a state costs four bytes of table, no node.
-    std::size_t slotOf(const PackedState& packed) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = startSlot(packed);; slot = (slot + 1) & mask) {
-            const std::uint32_t state = slots_[slot];
-            if (state == kNoState || states_[state] == packed) {
-                return slot;
-            }
+        if (found->isNew) {
+            arrivals_.push_back(arrival);
+            paragraphOf_.push_back(snapshot.paragraph());
+            endingState_.push_back(
+                endings_.isEndingState(snapshot.paragraph(), snapshot.inMainSection));
         }
-    }
-
-    std::size_t startSlot(const PackedState& packed) const {
-        const std::uint64_t mixed = PackedStateHash{}(packed)*0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>(mixed >> (64 - slotBits_));
-    }
-
-    // At most half full, so that a probe ends soon.
-    void growSlotsIfCrowded() {
-        if (2 * states_.size() <= slots_.size()) {
-            return;
-        }
-        ++slotBits_;
-        slots_.assign(std::size_t{1} << slotBits_, kNoState);
-        for (std::uint32_t state = 0; state < states_.size(); ++state) {
-            slots_[slotOf(states_[state])] = state;
-        }
-    }
-
-    // A move often changes no variable (Next, Prev, a plain link): compare before hashing.
-    std::uint32_t internVariables(const ReaderSnapshot& snapshot, Arrival arrival) {
-        if (!states_.empty()) {
-            const std::uint32_t parents = states_[arrival.parent].variables;
-            if (sameBytes(variables_[parents], snapshot.variables)) {
-                return parents;
-            }
-        }
-        return variables_.intern(snapshot.variables);
-    }
-
-    // Most moves leave the restart points as the parent had them: compare before hashing.
-    std::uint32_t internRestarts(const ReaderSnapshot& snapshot, Arrival arrival) {
-        if (!states_.empty()) {
-            const std::uint32_t parents = states_[arrival.parent].restarts;
-            if (sameRestarts(restarts_[parents], snapshot)) {
-                return parents;
-            }
-        }
-        RestartBlock block;
-        block.points = snapshot.restartPoints;
-        for (int point = 0; point < kRestartPointCount; ++point) {
-            block.snapshots[point] = variables_.intern(snapshot.snapshots[point]);
-        }
-        return restarts_.intern(block);
-    }
-
-    bool sameRestarts(const RestartBlock& block, const ReaderSnapshot& snapshot) const {
-        if (!sameBytes(block.points, snapshot.restartPoints)) {
-            return false;
-        }
-        for (int point = 0; point < kRestartPointCount; ++point) {
-            if (!sameBytes(variables_[block.snapshots[point]], snapshot.snapshots[point])) {
-                return false;
-            }
-        }
-        return true;
+        return found->index;
     }
 
     // Takes every move of a state; false when the table filled up.
     bool expand(std::uint32_t index, VerifyReport& report) {
-        const ReaderSnapshot snapshot = unpack(index);
-        const PackedState packed = states_[index];
-        session_.seedEveryBuild(packed.buildSeed);
+        const ReaderSnapshot snapshot = table_.snapshot(index);
+        const BuildForcing forcing = table_.forcing(index);
+        session_.seedEveryBuild(forcing.seed);
         session_.restore(snapshot);
         edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
-        if (!endingState_[index] && drawToForce(packed)) {
-            return branchDraw(index, snapshot, packed);
+        if (!endingState_[index] && drawToForce(forcing)) {
+            return branchDraw(index, snapshot, forcing);
         }
         noteMessages(index, report);
         if (endingState_[index]) {
@@ -335,6 +188,11 @@ class StateSearch {
         }
         // Read before any move is taken: a move may leave another page's tables on screen.
         listOutcomes();
+        // Rewinding, every move's state has the restart points this build left.
+        movesRestarts_.reset();
+        if (stateReturn_ == StateReturn::Rewind) {
+            movesRestarts_ = table_.restartsOf(session_.built(), index);
+        }
         bool fresh = true;
         for (const Outcome& outcome : outcomes_) {
             if (!takeMove(index, snapshot, outcome, fresh)) {
@@ -345,30 +203,29 @@ class StateSearch {
     }
 
     // Whether the page's build drew a value that the state does not force yet.
-    bool drawToForce(const PackedState& packed) const {
+    bool drawToForce(BuildForcing forcing) const {
         const ReaderSession::BuildDraws& draws = session_.buildDraws();
         const int recorded = std::min(draws.drawn, ReaderSession::BuildDraws::kMost);
-        if (packed.forcedDraws >= recorded) {
+        if (forcing.draws >= recorded) {
             return false;
         }
-        const int count = draws.counts[packed.forcedDraws];
+        const int count = draws.counts[forcing.draws];
         return count >= 1 && count <= kMostDrawnValues;
     }
 
     // A chance node: an edge to the same snapshot with its next draw forced to each value.
-    bool branchDraw(std::uint32_t index, const ReaderSnapshot& snapshot,
-                    const PackedState& packed) {
+    bool branchDraw(std::uint32_t index, const ReaderSnapshot& snapshot, BuildForcing forcing) {
         std::vector<ForcedNumber>& numbers = numbers_;
-        listForcedNumbers(packed, numbers);
-        const int sides = session_.buildDraws().counts[packed.forcedDraws];
+        listForcedNumbers(forcing, numbers);
+        const int sides = session_.buildDraws().counts[forcing.draws];
         numbers.push_back({sides, 0});
         for (int number = 1; number <= sides; ++number) {
             numbers.back().number = number;
-            const BuildForcing forcing{seedForNumbers(numbers),
-                                       static_cast<std::uint8_t>(numbers.size())};
+            const BuildForcing forced{seedForNumbers(numbers),
+                                      static_cast<std::uint8_t>(numbers.size())};
             const auto roll = static_cast<std::int16_t>(number);
             const Arrival arrival{index, kDrawMove, roll, static_cast<std::uint16_t>(sides)};
-            const std::int64_t target = add(snapshot, arrival, forcing);
+            const std::int64_t target = add(snapshot, arrival, forced);
             if (target < 0) {
                 return false;
             }
@@ -379,11 +236,11 @@ class StateSearch {
     }
 
     // The draws a state forces, as its seed makes them come out.
-    void listForcedNumbers(const PackedState& packed, std::vector<ForcedNumber>& numbers) const {
+    void listForcedNumbers(BuildForcing forcing, std::vector<ForcedNumber>& numbers) const {
         const ReaderSession::BuildDraws& draws = session_.buildDraws();
         numbers.clear();
-        std::uint32_t state = packed.buildSeed;
-        for (int draw = 0; draw < packed.forcedDraws; ++draw) {
+        std::uint32_t state = forcing.seed;
+        for (int draw = 0; draw < forcing.draws; ++draw) {
             state = state * kMultiplier + kIncrement;
             const int sides = draws.counts[static_cast<std::size_t>(draw)];
             numbers.push_back({sides, static_cast<int>((state >> 16) & 0x7FFF) % sides + 1});
@@ -419,7 +276,8 @@ class StateSearch {
         }
         session_.perform(move);
         const Arrival arrival{index, outcome.move, outcome.roll};
-        const std::int64_t target = session_.moved() ? add(session_.arrived(), arrival) : index;
+        const std::int64_t target =
+            session_.moved() ? add(session_.arrived(), arrival, {}, movesRestarts_) : index;
         if (target < 0) {
             return false;
         }
@@ -454,7 +312,7 @@ class StateSearch {
     // A state can leave its paragraph when a move leads to another paragraph, or to a state
     // of the same paragraph that can. The rest, endings apart, are soft-locks.
     void findSoftLocks(VerifyReport& report) {
-        const std::size_t count = states_.size();
+        const std::size_t count = table_.size();
         std::vector<bool> canLeave(count, false);
         for (std::size_t state = judged_; state < count; ++state) {
             canLeave[state] = true;  // not searched: nothing is known against it
@@ -580,15 +438,10 @@ class StateSearch {
     StoryEndings endings_;
     std::size_t maxStates_;
     StateReturn stateReturn_;
-    BlockPool<VariableSnapshot> variables_;
-    BlockPool<RestartBlock> restarts_;
-    std::vector<PackedState> states_;
+    StateTable table_;
     std::vector<Arrival> arrivals_;
     std::vector<int> paragraphOf_;
     std::vector<bool> endingState_;
-    static constexpr std::uint32_t kNoState = 0xFFFFFFFF;
-    int slotBits_ = 10;
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(std::size_t{1} << 10, kNoState);
     std::vector<std::uint32_t> edgeStart_;
     std::vector<StateEdge> edges_;
     std::map<std::pair<int, std::string>, bool> messageSeen_;
@@ -596,6 +449,7 @@ class StateSearch {
     std::vector<Move> moves_;
     std::vector<Outcome> outcomes_;
     std::vector<ForcedNumber> numbers_;
+    std::optional<std::uint32_t> movesRestarts_;
 };
 
 }  // namespace
@@ -615,7 +469,7 @@ std::uint32_t seedForRoll(int sides, int number) {
 
 std::uint32_t seedForNumbers(std::span<const ForcedNumber> numbers) {
     if (numbers.empty()) {
-        return kBuildSeed;
+        return kSearchBuildSeed;
     }
     const ForcedNumber& first = numbers.front();
     if (numbers.size() == 1) {

@@ -2,8 +2,12 @@
 // from a fresh start (tools/explore/ReaderSnapshot.h: page, main page, section, every
 // variable byte, restart points and snapshots). Every move of every state is taken, and a
 // chance or percentage button once for each band of its die: the reader's generator is seeded
-// so that the roll shows a number of that band. States are stored once, by hash, with the
-// story's bytes interned in pools (tools/explore/BlockPool.h).
+// so that the roll shows a number of that band. States are stored once, by hash, in a
+// StateTable (tools/explore/StateTable.h).
+//
+// A state costs one page build: the session (tools/explore/ReaderSession.h) skips the build a
+// move leads to once its state is caught, and goes back to the state for its next move by
+// putting back what the state's own build left.
 //
 // Random values a page build draws (`<R %v z>`) are branched too: a state whose build draws is
 // a chance node, with an edge (move kDrawMove) to the same state with each value forced.
