@@ -75,8 +75,12 @@ std::optional<int> BookNames::variableNamed(std::string_view name) const {
     return indexNamed(variables, name);
 }
 
+std::string BookNames::paragraphName(int paragraph) const {
+    return nameAt(paragraphs, paragraph);
+}
+
 std::string BookNames::paragraphLabel(int paragraph) const {
-    return labelOf(paragraph, nameAt(paragraphs, paragraph));
+    return labelOf(paragraph, paragraphName(paragraph));
 }
 
 std::string BookNames::variableLabel(int variable) const {

@@ -22,6 +22,8 @@ struct BookNames {
     std::optional<int> paragraphNamed(std::string_view name) const;
     std::optional<int> variableNamed(std::string_view name) const;
 
+    // The source's name of a paragraph; "" for one without (also one outside the book).
+    std::string paragraphName(int paragraph) const;
     // "20 yard" for a named paragraph, "20" for another (also one outside the book): how the
     // tools name a paragraph.
     std::string paragraphLabel(int paragraph) const;

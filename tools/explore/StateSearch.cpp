@@ -138,7 +138,7 @@ class StateSearch {
         graph.maxStates = maxStates_;
         graph.stateCount = table_.size();
         // When the table filled up, the state being expanded has only some of its edges.
-        judged_ = full ? edgeStart_.size() - 1 : table_.size();
+        judged_ = searched;
         edgeStart_.resize(table_.size() + 1, static_cast<std::uint32_t>(edges_.size()));
         graph.edgeCount = edges_.size();
         graph.storedBytes = table_.bytes() + arrivals_.capacity() * sizeof(Arrival) +

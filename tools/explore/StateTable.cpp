@@ -29,17 +29,18 @@ std::optional<StateTable::Found> StateTable::add(const ReaderSnapshot& snapshot,
     packed.buildSeed = forcing.seed;
     packed.variables = internVariables(snapshot, parent);
     packed.restarts = restarts ? *restarts : restartsOf(snapshot, parent);
-    const std::size_t slot = slotOf(packed);
-    if (slots_[slot] != kNoState) {
+    const std::uint64_t hash = hashOf(packed);
+    const std::size_t slot =
+        slots_.find(hash, [&](std::uint32_t state) { return states_[state] == packed; });
+    if (slots_[slot] != IndexSlots::kEmpty) {
         return Found{slots_[slot], false};
     }
     if (states_.size() >= maxStates_) {
         return std::nullopt;
     }
     const auto index = static_cast<std::uint32_t>(states_.size());
-    slots_[slot] = index;
     states_.push_back(packed);
-    growSlotsIfCrowded();
+    slots_.fill(slot, index, [this](std::uint32_t state) { return hashOf(states_[state]); });
     return Found{index, true};
 }
 
@@ -64,41 +65,16 @@ BuildForcing StateTable::forcing(std::uint32_t index) const {
 
 std::size_t StateTable::bytes() const {
     return variables_.bytes() + restarts_.bytes() + states_.capacity() * sizeof(PackedState) +
-           slots_.capacity() * sizeof(std::uint32_t);
+           slots_.bytes();
 }
 
-// The slot holding `packed`, or the empty slot where it goes.
-std::size_t StateTable::slotOf(const PackedState& packed) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = startSlot(packed);; slot = (slot + 1) & mask) {
-        const std::uint32_t state = slots_[slot];
-        if (state == kNoState || states_[state] == packed) {
-            return slot;
-        }
-    }
-}
-
-std::size_t StateTable::startSlot(const PackedState& packed) const {
+std::uint64_t StateTable::hashOf(const PackedState& packed) {
     std::uint64_t hash = static_cast<std::uint16_t>(packed.currentPage);
     hash = hash * kGolden + static_cast<std::uint16_t>(packed.mainPage);
     hash = hash * kGolden + packed.inMainSection + 2u * packed.forcedDraws;
     hash = hash * kGolden + packed.variables;
     hash = hash * kGolden + packed.restarts;
-    hash = hash * kGolden + packed.buildSeed;
-    const std::uint64_t mixed = (hash ^ (hash >> 32)) * kGolden;
-    return static_cast<std::size_t>(mixed >> (64 - slotBits_));
-}
-
-// At most half full, so that a probe ends soon.
-void StateTable::growSlotsIfCrowded() {
-    if (2 * states_.size() <= slots_.size()) {
-        return;
-    }
-    ++slotBits_;
-    slots_.assign(std::size_t{1} << slotBits_, kNoState);
-    for (std::uint32_t state = 0; state < states_.size(); ++state) {
-        slots_[slotOf(states_[state])] = state;
-    }
+    return hash * kGolden + packed.buildSeed;
 }
 
 // A move often changes no variable (Next, Prev, a plain link): compare before hashing.

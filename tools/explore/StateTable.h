@@ -2,9 +2,9 @@
 // A state is a ReaderSnapshot and the way its page build draws random values. It is kept as a
 // few numbers and two indexes into pools of distinct blocks (tools/explore/BlockPool.h): the
 // variables, whose pool also holds the restart points' snapshots (copies of the variables),
-// and the restart points with their snapshots' indexes. The table is open addressing over the
-// state indexes, so a state costs twenty bytes and four of table, and nothing is allocated
-// but the vectors' growth.
+// and the restart points with their snapshots' indexes. The states are found through
+// IndexSlots, so a state costs twenty bytes and four of table, and nothing is allocated but
+// the vectors' growth.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/explore/BlockPool.h"
+#include "tools/explore/IndexSlots.h"
 #include "tools/explore/ReaderSnapshot.h"
 
 namespace velmora {
@@ -76,22 +77,15 @@ class StateTable {
         bool operator==(const PackedState&) const = default;
     };
 
-    std::size_t slotOf(const PackedState& packed) const;
-    std::size_t startSlot(const PackedState& packed) const;
-    void growSlotsIfCrowded();
+    static std::uint64_t hashOf(const PackedState& packed);
     std::uint32_t internVariables(const ReaderSnapshot& snapshot, std::uint32_t parent);
     bool sameRestarts(const RestartBlock& block, const ReaderSnapshot& snapshot) const;
-
-    static constexpr std::uint32_t kNoState = 0xFFFFFFFF;
-    static constexpr int kFirstSlotBits = 10;
 
     std::size_t maxStates_;
     BlockPool<VariableSnapshot> variables_;
     BlockPool<RestartBlock> restarts_;
     std::vector<PackedState> states_;
-    int slotBits_ = kFirstSlotBits;
-    std::vector<std::uint32_t> slots_ =
-        std::vector<std::uint32_t>(std::size_t{1} << kFirstSlotBits, kNoState);
+    IndexSlots slots_;
 };
 
 }  // namespace velmora

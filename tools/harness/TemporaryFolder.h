@@ -1,9 +1,12 @@
 // A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes: a reader session on the headless backend keeps its progress file in one.
+// object goes: a reader session on the headless backend keeps its progress file in one, and
+// `velmora graph` gives dot its files in one.
 #pragma once
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -20,7 +23,8 @@ class TemporaryFolder {
         std::string pattern =
             std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder for " + std::string(purpose));
+            throw std::runtime_error("cannot make a temporary folder for " + std::string(purpose) +
+                                     ": " + std::strerror(errno));
         }
         path_ = pattern;
     }
@@ -32,6 +36,7 @@ class TemporaryFolder {
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const char* name) const { return path_ / name; }
 
   private:
     std::filesystem::path path_;

@@ -167,10 +167,9 @@ std::unique_ptr<CompiledBook> compileOrFail(const std::filesystem::path& source)
 json pageJson(const CompiledBook& book, int pageIndex, HeadlessPage& harness,
               const StoryBaseline& before) {
     const int paragraph = pageIndex - 1;
-    const std::string& name = book.names().paragraphs.at(static_cast<std::size_t>(paragraph));
     return {{"page", pageIndex},
             {"paragraph", paragraph},
-            {"paragraphName", name.empty() ? json(nullptr) : json(name)},
+            {"paragraphName", paragraphNameJson(book.names(), paragraph)},
             {"items", itemsJson(harness.items)},
             {"buttons", buttonsJson(harness.controls)},
             {"answerBoxes", answerBoxesJson(harness.controls)},

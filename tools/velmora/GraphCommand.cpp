@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "tools/compiler/BookCompiler.h"
@@ -41,7 +42,7 @@ std::string graphText(const StoryGraph& graph, GraphFormat format) {
     try {
         const std::string svg = renderSvg(dot);
         return format == GraphFormat::Svg ? svg : storyGraphHtml(graph, svg);
-    } catch (const GraphvizError& error) {
+    } catch (const std::runtime_error& error) {  // GraphvizError, or no temporary folder
         failWith(error.what(), kExitProblems);
     }
 }

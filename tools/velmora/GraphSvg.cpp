@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,38 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <vector>
+
+#include "tools/harness/TemporaryFolder.h"
 
 extern char** environ;
 
 namespace velmora {
 
 namespace {
-
-// A fresh folder for dot's input, output and messages, removed with them.
-class WorkFolder {
-  public:
-    WorkFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "velmora-graph-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw GraphvizError(std::string("cannot make a temporary folder for dot: ") +
-                                std::strerror(errno));
-        }
-        path_ = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    std::filesystem::path operator/(const char* name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -100,7 +76,7 @@ std::string lastLines(std::string text) {
 }  // namespace
 
 std::string renderSvg(const std::string& dotText) {
-    const WorkFolder folder;
+    const TemporaryFolder folder("velmora-graph", "dot");  // its input, output and messages
     const auto input = folder / "story.dot";
     const auto output = folder / "story.svg";
     const auto errors = folder / "errors.txt";

@@ -188,6 +188,11 @@ json hotwordsJson(const MarkupEngine& engine) {
     return out;
 }
 
+json paragraphNameJson(const BookNames& names, int paragraph) {
+    const std::string name = names.paragraphName(paragraph);
+    return name.empty() ? json(nullptr) : json(name);
+}
+
 json targetJson(const NavTarget& target) {
     return {{"mode", static_cast<int>(target.mode)}, {"value", target.value}};
 }

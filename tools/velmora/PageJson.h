@@ -15,6 +15,7 @@
 #include "page/Scroller.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "story/StoryDatabase.h"
+#include "tools/compiler/BookNames.h"
 
 namespace velmora {
 
@@ -28,6 +29,8 @@ OrderedJson buttonsJson(const PageControls& controls, const HeadlessPlatform* pl
 OrderedJson answerBoxesJson(const PageControls& controls);
 OrderedJson hotwordsJson(const MarkupEngine& engine);
 OrderedJson targetJson(const NavTarget& target);
+// The source's name of the paragraph, or null for one without.
+OrderedJson paragraphNameJson(const BookNames& names, int paragraph);
 
 // The texts of the message boxes shown, from the `first`-th one on.
 OrderedJson messagesJson(const HeadlessPlatform& platform, std::size_t first = 0);

@@ -383,21 +383,13 @@ class ScriptPlayer {
                     {"sounds", soundsJson(platform_, soundsReported_)},
                     {"variables", changedVariablesJson(baseline_, page.story)},
                     {"restartPoints", changedRestartPointsJson(baseline_, page.story)}};
-        addParagraphJson(out, state.currentPage - 1);
+        out["paragraph"] = state.currentPage - 1;
+        out["paragraphName"] = paragraphNameJson(names_, state.currentPage - 1);
         addLayoutJson(out, platform_, page.scroller);
         messagesReported_ = platform_.messageBoxes().size();
         soundsReported_ = platform_.sounds().size();
         // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
         std::cout << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
-    }
-
-    // The paragraph the page stands for, with the name the source gives it.
-    void addParagraphJson(json& out, int paragraph) const {
-        out["paragraph"] = paragraph;
-        const bool named = paragraph >= 0 && paragraph < kParagraphCount &&
-                           !names_.paragraphs[static_cast<std::size_t>(paragraph)].empty();
-        out["paragraphName"] =
-            named ? json(names_.paragraphs[static_cast<std::size_t>(paragraph)]) : json(nullptr);
     }
 
     [[noreturn]] void fail(const ScriptLine& line, const std::string& message) {
