@@ -36,7 +36,7 @@ void assembleLongestParagraph(benchmark::State& state) {
     velmora::StoryDatabase story(result.book->book());
     velmora::HeadlessPlatform platform;
     platform.setRecording(false);
-    velmora::MessageBoxSink messages(platform);
+    velmora::MessageBoxSink messages(platform.dialogs());
     velmora::ParagraphText paragraph(story, messages);
     paragraph.assembleParagraph(velmora::kStoryStartPage);
 

@@ -50,9 +50,9 @@ class BenchPage : private PictureBook, public HeadlessPage {
         platform.addBitmap(1201, 48, 32);
         platform.setRecording(false);
         setBuildStep([this] { buildParagraphPage(); });
-        showPage(kStoryStartPage, HeadlessPlatform::kDefaultClientWidth,
-                 HeadlessPlatform::kDefaultClientHeight);  // builds it and places its controls
-        repaint();                                         // warms up the bitmap slots
+        showPage(kStoryStartPage, HeadlessWindow::kDefaultClientWidth,
+                 HeadlessWindow::kDefaultClientHeight);  // builds it and places its controls
+        repaint();                                       // warms up the bitmap slots
     }
 
   private:

@@ -159,21 +159,21 @@ Measured startReader(const char* progressFolder, const velmora::bench::ReaderRes
     Measured measured;
     velmora::QtPlatform platform;
     velmora::bench::registerReaderResources(platform, files);
-    platform.setMessageBoxAnswerer(
+    platform.dialogs().setAnswerer(
         [&measured](const char*, const char*, velmora::MessageBoxButtons) {
             ++measured.messages;
             return velmora::MessageBoxAnswer::Ok;
         });
-    velmora::Reader reader(velmora::compiledInBook(), platform, progressFolder);
+    velmora::Reader reader(velmora::compiledInBook(), platform.roles(), progressFolder);
     if (!reader.startUp()) {
         return measured;
     }
     measured.shown = Clock::now();
     PaintWatcher watcher;
-    watcher.watch(platform.pageWidgetForTest());
+    watcher.watch(platform.window().pageWidget());
     waitForFirstPaint(watcher, measured);
     measured.page = reader.state().currentPage;
-    measured.window = platform.mainWindowForTest()->size();
+    measured.window = platform.window().mainWindow()->size();
     return measured;
 }
 

@@ -78,7 +78,7 @@ void settle(QtPlatform& platform) {
     for (int round = 0; round < kSettleRounds; ++round) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform.pendingPostedMessagesForTest() == 0 && round > 0) {
+        if (platform.window().pendingPostedMessages() == 0 && round > 0) {
             break;
         }
     }
@@ -88,19 +88,19 @@ void settle(QtPlatform& platform) {
 // past the splash pages to the story's first page. Message boxes are answered, and counted.
 struct QtStoryReader {
     explicit QtStoryReader(const bench::ReaderResourceFiles& files)
-        : reader(compiledInBook(), platform, folder.path()) {
+        : reader(compiledInBook(), platform.roles(), folder.path()) {
         bench::registerReaderResources(platform, files);
-        platform.setMessageBoxAnswerer([this](const char*, const char*, MessageBoxButtons) {
+        platform.dialogs().setAnswerer([this](const char*, const char*, MessageBoxButtons) {
             ++messages;
             return MessageBoxAnswer::Ok;
         });
         started = folder.made() && reader.startUp();
         if (started) {
-            pagePaints.watch(platform.pageWidgetForTest());
+            pagePaints.watch(platform.window().pageWidget());
             settle(platform);
-            started = platform.fireTimerForTest(kSplashTimer);
+            started = platform.window().fireTimer(kSplashTimer);
             settle(platform);
-            started = started && platform.fireTimerForTest(kSplashTimer);
+            started = started && platform.window().fireTimer(kSplashTimer);
             settle(platform);
             reader.onCommand(kNextCommand, 0);
             settle(platform);
@@ -112,7 +112,7 @@ struct QtStoryReader {
     void goTo(int page) {
         reader.navigation().goToPage(page, NavigationMode::StayInSection);
         settle(platform);
-        QTest::keyClick(platform.pageWidgetForTest(), Qt::Key_End);
+        QTest::keyClick(platform.window().pageWidget(), Qt::Key_End);
         settle(platform);
     }
     // The widget of the shown page's button labelled `label`, or null.
@@ -120,7 +120,7 @@ struct QtStoryReader {
         const PageControls& controls = reader.page().controls;
         for (int i = 0; i < controls.buttonCount(); ++i) {
             if (label == controls.button(i).label) {
-                return platform.controlWidgetForTest(controls.buttonHandle(i));
+                return platform.controls().widget(controls.buttonHandle(i));
             }
         }
         return nullptr;

@@ -1,5 +1,5 @@
-// The row of navigation buttons below the text area, as the page layout and the scroller see
-// it: created with the main window and placed after every size change. The shell owns it.
+// The row of navigation buttons below the text area, as the scroller sees it: placed after
+// every size change. The shell owns it and creates it with the main window.
 #pragma once
 
 namespace velmora {
@@ -7,8 +7,6 @@ namespace velmora {
 class NavigationBarHost {
   public:
     virtual ~NavigationBarHost() = default;
-    // While the main window is being created.
-    virtual void createNavigationBar() {}
     // After every size change of the main window, with its new client size.
     virtual void placeNavigationBar(int clientWidth, int clientHeight) {
         static_cast<void>(clientWidth);

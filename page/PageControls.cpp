@@ -18,9 +18,17 @@ constexpr int kAnswerBoxBorder = 2;
 
 }  // namespace
 
-PageControls::PageControls(const StoryDatabase& story, Platform& platform, PageItemList& items,
-                           PageMetrics& metrics, WindowEvents& window)
-    : story_(story), platform_(platform), items_(items), metrics_(metrics), window_(window) {}
+PageControls::PageControls(const StoryDatabase& story, Controls& controls, Drawing& drawing,
+                           Dialogs& dialogs, Window& window, PageItemList& items,
+                           PageMetrics& metrics, WindowEvents& events)
+    : story_(story),
+      controls_(controls),
+      drawing_(drawing),
+      dialogs_(dialogs),
+      window_(window),
+      items_(items),
+      metrics_(metrics),
+      events_(events) {}
 
 int PageControls::provisionalX() const {
     return metrics_.creationClientRect.left;
@@ -57,17 +65,17 @@ int PageControls::addAnswerBox(int maximumCharacters) {
     settings.width = width;
     settings.height = height;
     settings.visible = false;  // hidden until the layout places it
-    const ControlHandle handle = platform_.createControl(settings);
+    const ControlHandle handle = controls_.createControl(settings);
     metrics_.lineTop += height + 1;
 
     answerBoxHandles_[n] = handle;
     answerBoxHandles_[n + 1] = 0;
     if (handle == 0) {
-        platform_.messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
-                             MessageBoxOwner::None);
+        dialogs_.messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
+                            MessageBoxOwner::None);
     } else {
-        platform_.setTextLimit(handle, maximumCharacters);
-        record.previousFilter = platform_.setKeyFilter(handle, &answerBoxFilter_);
+        controls_.setTextLimit(handle, maximumCharacters);
+        record.previousFilter = controls_.setKeyFilter(handle, &answerBoxFilter_);
     }
     items_.addControl(PageItemKind::AnswerBox, n);
     ++answerBoxCount_;
@@ -91,7 +99,7 @@ void PageControls::addButton(const char* label, int commandId) {
     const int length = static_cast<int>(strnlen(label, kMaxLabelLength));
     const bool bold = items_.boldWhileBuilding();
 
-    Surface& surface = platform_.measuringSurface();
+    Surface& surface = drawing_.measuringSurface();
     const bool measureBold = bold || commandId < kWordButtonIdBase;
     const FontHandle kept =
         surface.selectFont(measureBold ? metrics_.boldFont : metrics_.normalFont);
@@ -140,16 +148,16 @@ ControlHandle PageControls::createButtonControl(const ButtonRecord& record, int 
         // readers.
         settings.text = record.label;
     }
-    return platform_.createControl(settings);
+    return controls_.createControl(settings);
 }
 
 // A button that cannot be created leaves the reader unusable, so it closes.
 void PageControls::reportButtonFailure() {
     char caption[32];
-    std::snprintf(caption, sizeof caption, " Error %" PRIx32, platform_.lastErrorCode());
-    platform_.messageBox("Could not create button", caption, MessageBoxButtons::Ok,
-                         MessageBoxOwner::None);
-    platform_.postMessage({PostedKind::Close, 0});
+    std::snprintf(caption, sizeof caption, " Error %" PRIx32, controls_.lastErrorCode());
+    dialogs_.messageBox("Could not create button", caption, MessageBoxButtons::Ok,
+                        MessageBoxOwner::None);
+    window_.postMessage({PostedKind::Close, 0});
 }
 
 int PageControls::addPictureButton(int picture) {
@@ -158,10 +166,10 @@ int PageControls::addPictureButton(int picture) {
     }
     const int n = buttonCount_;
     const PictureEntry& entry = story_.pictureEntry(picture);
-    const BitmapHandle bitmap = platform_.loadBitmap(entry.bitmapId);
+    const BitmapHandle bitmap = drawing_.loadBitmap(entry.bitmapId);
     // A bitmap that cannot be read leaves an empty button of the size the book gives for the
     // picture, so the page keeps its shape and the choice can still be clicked.
-    const Size size = bitmap != 0 ? platform_.bitmapSize(bitmap) : Size{entry.width, entry.height};
+    const Size size = bitmap != 0 ? drawing_.bitmapSize(bitmap) : Size{entry.width, entry.height};
 
     ButtonRecord& record = buttons_[n];
     record = {};
@@ -182,7 +190,7 @@ int PageControls::addPictureButton(int picture) {
     settings.height = record.height;
     settings.border = false;
     settings.visible = true;
-    buttonHandles_[n] = platform_.createControl(settings);
+    buttonHandles_[n] = controls_.createControl(settings);
     buttonHandles_[n + 1] = 0;
     metrics_.lineTop += record.height + 1;
 
@@ -194,7 +202,7 @@ int PageControls::addPictureButton(int picture) {
 int PageControls::adoptButton(ControlHandle handle, const ButtonRecord& record) {
     if (buttonCount_ >= kMaxControls) {
         if (handle != 0) {
-            platform_.destroyControl(handle);
+            controls_.destroyControl(handle);
         }
         return -1;
     }
@@ -232,13 +240,13 @@ bool PageControls::answerBoxKeyFilter(int commandId, Key key) {
     switch (key) {
         case Key::Tab:
         case Key::Enter:
-            window_.onCommand(commandId, kAnswerSubmittedNotification);
+            events_.onCommand(commandId, kAnswerSubmittedNotification);
             return true;
         case Key::Up:
-            window_.onVerticalScroll(kScrollLineUp);
+            events_.onVerticalScroll(kScrollLineUp);
             return true;
         case Key::Down:
-            window_.onVerticalScroll(kScrollLineDown);
+            events_.onVerticalScroll(kScrollLineDown);
             return true;
         default: {
             KeyFilter* previous = answerBoxes_[index].previousFilter;
@@ -250,17 +258,17 @@ bool PageControls::answerBoxKeyFilter(int commandId, Key key) {
 void PageControls::destroyPageControls() {
     for (int i = 0; i < buttonCount_; ++i) {
         if (buttonHandles_[i] != 0) {
-            platform_.destroyControl(buttonHandles_[i]);
+            controls_.destroyControl(buttonHandles_[i]);
             buttonHandles_[i] = 0;
         }
         if (buttons_[i].bitmap != 0) {
-            platform_.releaseBitmap(buttons_[i].bitmap);
+            drawing_.releaseBitmap(buttons_[i].bitmap);
             buttons_[i].bitmap = 0;
         }
     }
     for (int i = 0; i < answerBoxCount_; ++i) {
         if (answerBoxHandles_[i] != 0) {
-            platform_.destroyControl(answerBoxHandles_[i]);
+            controls_.destroyControl(answerBoxHandles_[i]);
             answerBoxHandles_[i] = 0;
         }
     }

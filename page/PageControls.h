@@ -7,7 +7,10 @@
 #include <cstdint>
 
 #include "page/PageItems.h"
-#include "platform/Platform.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Drawing.h"
+#include "platform/Window.h"
 #include "story/StoryDatabase.h"
 
 namespace velmora {
@@ -56,9 +59,11 @@ struct ButtonRecord {
 
 class PageControls {
   public:
-    // `window` receives the commands and scroll requests that answer boxes send.
-    PageControls(const StoryDatabase& story, Platform& platform, PageItemList& items,
-                 PageMetrics& metrics, WindowEvents& window);
+    // `events` receives the commands and scroll requests that answer boxes send. Buttons are
+    // measured and picture buttons loaded through `drawing`; a control that cannot be created
+    // is reported through `dialogs`, and a button that cannot closes `window`.
+    PageControls(const StoryDatabase& story, Controls& controls, Drawing& drawing, Dialogs& dialogs,
+                 Window& window, PageItemList& items, PageMetrics& metrics, WindowEvents& events);
 
     // Each returns the new control's command id (answer box 4000 + n, button 5000 + n). A
     // page holds at most kMaxControls answer boxes and as many buttons: one past that is
@@ -113,10 +118,13 @@ class PageControls {
     void reportButtonFailure();
 
     const StoryDatabase& story_;
-    Platform& platform_;
+    Controls& controls_;
+    Drawing& drawing_;
+    Dialogs& dialogs_;
+    Window& window_;
     PageItemList& items_;
     PageMetrics& metrics_;
-    WindowEvents& window_;
+    WindowEvents& events_;
     AnswerBoxFilter answerBoxFilter_{*this};
 
     AnswerBoxRecord answerBoxes_[kControlSlots];

@@ -56,35 +56,33 @@ void PendingLine::clear() {
 
 // --- fonts --------------------------------------------------------------------------------------
 
-PageLayout::PageLayout(Platform& platform, PageItemList& items, PageControls& controls,
-                       PageMetrics& metrics, Scroller& scroller, PageBuilder& builder,
-                       NavigationBarHost& navigationBar, float fontPointSize)
-    : platform_(platform),
-      items_(items),
+PageLayout::PageLayout(Window& window, Drawing& drawing, Controls& controls, PageItemList& items,
+                       PageControls& pageControls, PageMetrics& metrics, Scroller& scroller,
+                       PageBuilder& builder, float fontPointSize)
+    : window_(window),
+      drawing_(drawing),
       controls_(controls),
+      items_(items),
+      pageControls_(pageControls),
       metrics_(metrics),
       scroller_(scroller),
       builder_(builder),
-      navigationBar_(navigationBar),
       fontPointSize_(fontPointSize),
       lineHeight_(metrics.baseLineHeight) {}
 
 void PageLayout::createReaderFonts() {
-    scroller_.setTextArea(platform_.clientRect());
-    navigationBar_.createNavigationBar();
-    const float dpi = static_cast<float>(platform_.verticalDpi());
+    const float dpi = static_cast<float>(drawing_.verticalDpi());
     const int height = static_cast<int>(std::floor(fontPointSize_ * dpi / 72.0f + 0.5f));
-    metrics_.boldFont = platform_.createFont(height, kBoldWeight);
-    metrics_.normalFont = platform_.createFont(height, kNormalWeight);
+    metrics_.boldFont = drawing_.createFont(height, kBoldWeight);
+    metrics_.normalFont = drawing_.createFont(height, kNormalWeight);
     boldAtLayout_ = false;
 }
 
 void PageLayout::destroyReaderFonts() {
-    platform_.destroyFont(metrics_.normalFont);
-    platform_.destroyFont(metrics_.boldFont);
+    drawing_.destroyFont(metrics_.normalFont);
+    drawing_.destroyFont(metrics_.boldFont);
     metrics_.normalFont = kDefaultFont;
     metrics_.boldFont = kDefaultFont;
-    platform_.postMessage({PostedKind::Quit, 0});
 }
 
 FontHandle PageLayout::layoutFont() const {
@@ -100,16 +98,16 @@ void PageLayout::paintPage() {
     layoutPass();
     if (repaintRequested_) {
         repaintRequested_ = false;
-        platform_.invalidateAll();
-        platform_.updateNow();
+        window_.invalidateAll();
+        window_.updateNow();
     }
 }
 
 void PageLayout::rebuildPage() {
-    controls_.destroyPageControls();
+    pageControls_.destroyPageControls();
     builder_.clearPageFlags();
     scroller_.resetPosition();
-    const FontMetrics font = platform_.defaultFontMetrics();
+    const FontMetrics font = drawing_.defaultFontMetrics();
     metrics_.baseLineHeight = font.height;
     metrics_.averageCharWidth = font.averageCharWidth;
     metrics_.tabWidth = 2 * font.averageCharWidth;
@@ -128,9 +126,9 @@ void PageLayout::layoutPass() {
     rightLimit_ = scroller_.textArea().right - kRightMargin;
     continuing_ = false;
 
-    Surface& surface = platform_.beginPaint();
+    Surface& surface = drawing_.beginPaint();
     surface_ = &surface;
-    const Rect client = platform_.clientRect();
+    const Rect client = window_.clientRect();
     clientLeft_ = client.left;
     clientRight_ = client.right;
     for (int i = 0; i < items_.count(); ++i) {
@@ -144,7 +142,7 @@ void PageLayout::layoutPass() {
         repaintRequested_ = true;
     }
     surface_ = nullptr;
-    platform_.endPaint();
+    drawing_.endPaint();
 }
 
 void PageLayout::layoutItem(const PageItem& item) {
@@ -286,12 +284,12 @@ void PageLayout::layoutTitle(const char* text) {
 // A bitmap that cannot be read takes a whole line's width and no height, and nothing is drawn
 // for it.
 Size PageLayout::pictureSize(int resourceId) {
-    const BitmapHandle bitmap = platform_.loadBitmap(resourceId);
+    const BitmapHandle bitmap = drawing_.loadBitmap(resourceId);
     if (bitmap == 0) {
         return Size{rightLimit_ - clientLeft_, 0};
     }
-    const Size size = platform_.bitmapSize(bitmap);
-    platform_.releaseBitmap(bitmap);
+    const Size size = drawing_.bitmapSize(bitmap);
+    drawing_.releaseBitmap(bitmap);
     return size;
 }
 
@@ -313,20 +311,21 @@ void PageLayout::layoutPicture(const PageItem& item) {
 void PageLayout::layoutControl(const PageItem& item) {
     const bool answerBox = item.kind == PageItemKind::AnswerBox;
     const int index = item.ref;
-    const int count = answerBox ? controls_.answerBoxCount() : controls_.buttonCount();
+    const int count = answerBox ? pageControls_.answerBoxCount() : pageControls_.buttonCount();
     if (index < 0 || index >= count) {
         return;
     }
-    const int width = answerBox ? controls_.answerBox(index).width : controls_.button(index).width;
+    const int width =
+        answerBox ? pageControls_.answerBox(index).width : pageControls_.button(index).width;
     const int height =
-        answerBox ? controls_.answerBox(index).height : controls_.button(index).height;
+        answerBox ? pageControls_.answerBox(index).height : pageControls_.button(index).height;
     if (rightLimit_ - penX_ < width) {
         flush();
         newLine(lineHeight_);
     }
     queue(item.kind, index, width);
     lineHeight_ = std::max(lineHeight_, height);
-    const bool picture = !answerBox && controls_.button(index).picture >= 0;
+    const bool picture = !answerBox && pageControls_.button(index).picture >= 0;
     penX_ += width + (picture ? 0 : kControlGap);
 }
 
@@ -468,17 +467,17 @@ void PageLayout::drawPiece(const PendingPiece& piece, int& x) {
             drawPicture(piece, x);
             break;
         case PageItemKind::AnswerBox: {
-            const ControlHandle handle = controls_.answerBoxHandle(piece.countOrRef);
-            placeControl(controls_.answerBox(piece.countOrRef), handle, x, piece.width);
+            const ControlHandle handle = pageControls_.answerBoxHandle(piece.countOrRef);
+            placeControl(pageControls_.answerBox(piece.countOrRef), handle, x, piece.width);
             if (handle != 0) {
-                platform_.setFocus(handle);
+                controls_.setFocus(handle);
             }
             x += piece.width + kControlGap;
             break;
         }
         case PageItemKind::Button: {
-            ButtonRecord& record = controls_.button(piece.countOrRef);
-            placeControl(record, controls_.buttonHandle(piece.countOrRef), x, piece.width);
+            ButtonRecord& record = pageControls_.button(piece.countOrRef);
+            placeControl(record, pageControls_.buttonHandle(piece.countOrRef), x, piece.width);
             x += piece.width + (record.picture >= 0 ? 0 : kControlGap);
             break;
         }
@@ -489,14 +488,14 @@ void PageLayout::drawPiece(const PendingPiece& piece, int& x) {
 }
 
 void PageLayout::drawPicture(const PendingPiece& piece, int& x) {
-    const BitmapHandle bitmap = platform_.loadBitmap(piece.countOrRef);
+    const BitmapHandle bitmap = drawing_.loadBitmap(piece.countOrRef);
     if (bitmap == 0) {
         x += piece.width;
         return;
     }
-    const Size size = platform_.bitmapSize(bitmap);
+    const Size size = drawing_.bitmapSize(bitmap);
     surface_->drawBitmap(bitmap, x, metrics_.lineTop, size.width, size.height);
-    platform_.releaseBitmap(bitmap);
+    drawing_.releaseBitmap(bitmap);
     x += size.width;
 }
 
@@ -508,14 +507,14 @@ void PageLayout::placeControl(Record& record, ControlHandle handle, int x, int w
         return;
     }
     const int top = metrics_.lineTop;
-    platform_.showControl(handle, top + record.height < scroller_.textArea().bottom);
+    controls_.showControl(handle, top + record.height < scroller_.textArea().bottom);
     const auto recordedTop = static_cast<std::int16_t>(top);
     if (x == record.x && recordedTop == record.y) {
         return;
     }
     record.x = x;
     record.y = recordedTop;
-    platform_.moveControl(handle, Rect{x, top, x + width, top + record.height}, false);
+    controls_.moveControl(handle, Rect{x, top, x + width, top + record.height});
     repaintRequested_ = true;
 }
 

@@ -10,12 +10,13 @@
 
 #include <cstdint>
 
-#include "page/NavigationBarHost.h"
 #include "page/PageBuilder.h"
 #include "page/PageControls.h"
 #include "page/PageItems.h"
 #include "page/Scroller.h"
-#include "platform/Platform.h"
+#include "platform/Controls.h"
+#include "platform/Drawing.h"
+#include "platform/Window.h"
 
 namespace velmora {
 
@@ -63,14 +64,14 @@ class PendingLine {
 class PageLayout {
   public:
     // `fontPointSize` is the base text size in points (16, or 10 on small screens).
-    PageLayout(Platform& platform, PageItemList& items, PageControls& controls,
-               PageMetrics& metrics, Scroller& scroller, PageBuilder& builder,
-               NavigationBarHost& navigationBar, float fontPointSize);
+    PageLayout(Window& window, Drawing& drawing, Controls& controls, PageItemList& items,
+               PageControls& pageControls, PageMetrics& metrics, Scroller& scroller,
+               PageBuilder& builder, float fontPointSize);
 
-    // On window creation: records the text area, creates the navigation bar and the bold and
-    // normal fonts.
+    // On window creation, once the scroller knows the text area: creates the bold and normal
+    // fonts.
     void createReaderFonts();
-    // On window destruction: deletes the fonts and ends the message loop with exit code 0.
+    // On window destruction: deletes the fonts.
     void destroyReaderFonts();
 
     // The paint handler: rebuilds the page when it is dirty, then lays it out and draws it.
@@ -118,13 +119,14 @@ class PageLayout {
     FontHandle layoutFont() const;
     Size pictureSize(int resourceId);
 
-    Platform& platform_;
+    Window& window_;
+    Drawing& drawing_;
+    Controls& controls_;
     PageItemList& items_;
-    PageControls& controls_;
+    PageControls& pageControls_;
     PageMetrics& metrics_;
     Scroller& scroller_;
     PageBuilder& builder_;
-    NavigationBarHost& navigationBar_;
     float fontPointSize_;
 
     bool pageDirty_ = true;

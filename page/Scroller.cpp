@@ -2,8 +2,8 @@
 
 namespace velmora {
 
-Scroller::Scroller(Platform& platform, NavigationBarHost& navigationBar)
-    : platform_(platform), navigationBar_(navigationBar) {}
+Scroller::Scroller(ScrollBar& scrollBar, Window& window, NavigationBarHost& navigationBar)
+    : scrollBar_(scrollBar), window_(window), navigationBar_(navigationBar) {}
 
 void Scroller::setBar(unsigned fields, int maximum, int position) {
     ScrollInfo info;
@@ -11,7 +11,7 @@ void Scroller::setBar(unsigned fields, int maximum, int position) {
     info.maximum = maximum;
     info.page = pageHeight_;
     info.position = position;
-    platform_.setScrollInfo(fields, info, true);
+    scrollBar_.setScrollInfo(fields, info);
 }
 
 bool Scroller::updateRange(int contentHeight) {
@@ -64,17 +64,17 @@ int Scroller::newPosition(int requestCode, const ScrollInfo& info) const {
 // Moves the drawn pixels and the controls instead of drawing the page again; the repaint
 // that follows only has the uncovered strip to fill.
 void Scroller::onVerticalScroll(int requestCode) {
-    ScrollInfo info = platform_.scrollInfo();
+    ScrollInfo info = scrollBar_.scrollInfo();
     const int old = info.position;
     info.position = newPosition(requestCode, info);
-    platform_.setScrollInfo(kScrollPosition, info, true);
-    const int now = platform_.scrollInfo().position;
+    scrollBar_.setScrollInfo(kScrollPosition, info);
+    const int now = scrollBar_.scrollInfo().position;
     if (now == old) {
         return;
     }
-    platform_.scrollClientArea(old - now, textArea_);
+    scrollBar_.scrollClientArea(old - now, textArea_);
     offset_ += old - now;
-    platform_.updateNow();
+    window_.updateNow();
 }
 
 bool Scroller::onKeyDown(Key key) {
@@ -101,7 +101,7 @@ bool Scroller::onKeyDown(Key key) {
         default:
             return false;
     }
-    platform_.postMessage({PostedKind::VerticalScroll, request});
+    window_.postMessage({PostedKind::VerticalScroll, request});
     return true;
 }
 

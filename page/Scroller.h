@@ -4,7 +4,8 @@
 #pragma once
 
 #include "page/NavigationBarHost.h"
-#include "platform/Platform.h"
+#include "platform/ScrollBar.h"
+#include "platform/Window.h"
 
 namespace velmora {
 
@@ -19,7 +20,7 @@ inline constexpr int kInitialScrollMaximum = 400;
 
 class Scroller {
   public:
-    Scroller(Platform& platform, NavigationBarHost& navigationBar);
+    Scroller(ScrollBar& scrollBar, Window& window, NavigationBarHost& navigationBar);
 
     // 0 when the page is shown from its top, negative when scrolled down.
     int offset() const { return offset_; }
@@ -53,7 +54,8 @@ class Scroller {
     void setBar(unsigned fields, int maximum, int position);
     int newPosition(int requestCode, const ScrollInfo& info) const;
 
-    Platform& platform_;
+    ScrollBar& scrollBar_;
+    Window& window_;
     NavigationBarHost& navigationBar_;
     Rect textArea_;
     int offset_ = 0;

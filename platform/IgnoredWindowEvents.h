@@ -2,7 +2,7 @@
 // pages without a window to report to.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 

@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("org.velmora.Reader");
     velmora::QtPlatform platform;
     registerResources(platform);
-    velmora::Reader reader(velmora::compiledInBook(), platform, ".");
+    velmora::Reader reader(velmora::compiledInBook(), platform.roles(), ".");
     return reader.run();
 }

@@ -84,7 +84,7 @@ class Photographer {
         for (int round = 0; round < kRounds; ++round) {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (round > 0 && platform_.pendingPostedMessagesForTest() == 0) {
+            if (round > 0 && platform_.window().pendingPostedMessages() == 0) {
                 break;
             }
         }
@@ -92,7 +92,7 @@ class Photographer {
 
     void take(const QString& name) {
         settle();
-        QWidget* window = platform_.mainWindowForTest();
+        QWidget* window = platform_.window().mainWindow();
         const QString path = folder_.filePath(name);
         if (window == nullptr || !window->grab().save(path, "PNG")) {
             std::fprintf(stderr, "velmora-screenshots: could not write %s\n", qPrintable(path));
@@ -105,9 +105,9 @@ class Photographer {
     // A key pressed over the page area, as the keyboard sends it.
     void pressOnPage(Qt::Key key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(platform_.pageWidgetForTest(), &press);
+        QCoreApplication::sendEvent(platform_.window().pageWidget(), &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(platform_.pageWidgetForTest(), &release);
+        QCoreApplication::sendEvent(platform_.window().pageWidget(), &release);
         settle();
     }
 
@@ -124,9 +124,9 @@ void readAndPhotograph(velmora::Reader& reader, velmora::QtPlatform& platform,
                        Photographer& camera) {
     camera.take("01-presents.png");
 
-    platform.fireTimerForTest(velmora::kSplashTimer);  // the title page
-    platform.fireTimerForTest(velmora::kSplashTimer);  // the opening credits
-    reader.onCommand(velmora::kNextCommand, 0);        // the story's first page
+    platform.window().fireTimer(velmora::kSplashTimer);  // the title page
+    platform.window().fireTimer(velmora::kSplashTimer);  // the opening credits
+    reader.onCommand(velmora::kNextCommand, 0);          // the story's first page
     velmora::StoryDatabase& story = reader.page().story;
     story.setVariableValue(kCharacterVariable, 0);
     story.storyVariable(kBrassKeyVariable).flag = 1;
@@ -181,13 +181,13 @@ int main(int argc, char** argv) {
     velmora::QtPlatform platform;
     registerResources(platform);
     Photographer camera(platform, folder);
-    platform.setMessageBoxAnswerer(
+    platform.dialogs().setAnswerer(
         [&camera](const char* text, const char*, velmora::MessageBoxButtons) {
             std::fprintf(stderr, "velmora-screenshots: the reader said \"%s\"\n", text);
             camera.fail();
             return velmora::MessageBoxAnswer::No;
         });
-    velmora::Reader reader(velmora::compiledInBook(), platform,
+    velmora::Reader reader(velmora::compiledInBook(), platform.roles(),
                            progressFolder.path().toStdString());
     if (!reader.startUp()) {
         return 1;
@@ -196,8 +196,8 @@ int main(int argc, char** argv) {
 
     reader.onCommand(velmora::kExitCommand, 0);
     camera.settle();
-    if (platform.mainWindowForTest() == nullptr) {
-        platform.runMessageLoop();  // the quit the closing window sent ends it at once
+    if (platform.window().mainWindow() == nullptr) {
+        platform.window().runMessageLoop();  // the quit the closing window sent ends it at once
     }
     reader.shutDown();
     return camera.failed() ? 1 : 0;

@@ -4,7 +4,7 @@
 // repository root, where the generated files are committed.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 

@@ -26,13 +26,17 @@ constexpr int kProgressFormatVersion = 730;
 
 }  // namespace
 
-BuiltInPages::BuiltInPages(const StoryDatabase& story, Platform& platform, PageItemList& items,
-                           PageControls& controls, PageLayout& layout, const PageMetrics& metrics,
-                           ReaderState& state, const std::uint8_t& soundSetting)
+BuiltInPages::BuiltInPages(const StoryDatabase& story, const BuiltInPagesPlatform& platform,
+                           PageItemList& items, PageControls& pageControls, PageLayout& layout,
+                           const PageMetrics& metrics, ReaderState& state,
+                           const std::uint8_t& soundSetting)
     : story_(story),
-      platform_(platform),
+      window_(platform.window),
+      controls_(platform.controls),
+      dialogs_(platform.dialogs),
+      system_(platform.system),
       items_(items),
-      controls_(controls),
+      pageControls_(pageControls),
       layout_(layout),
       metrics_(metrics),
       state_(state),
@@ -156,7 +160,7 @@ void BuiltInPages::buildAboutPage() {
     items_.addLineBreak();
 
     char number[16];
-    const OsVersion os = platform_.osVersion();
+    const OsVersion os = system_.osVersion();
     items_.addText("A ");
     items_.addText(kProgramVersion);
     items_.addText("; B ");
@@ -193,24 +197,24 @@ void BuiltInPages::buildSoundsPage() {
     settings.width = record.width;
     settings.height = record.height;
     settings.text = "Sound";
-    const ControlHandle box = platform_.createControl(settings);
+    const ControlHandle box = controls_.createControl(settings);
     if (box == 0) {
-        platform_.messageBox("Could not create button", "No Memory", MessageBoxButtons::Ok,
-                             MessageBoxOwner::None);
-        platform_.postMessage({PostedKind::Close, 0});
+        dialogs_.messageBox("Could not create button", "No Memory", MessageBoxButtons::Ok,
+                            MessageBoxOwner::None);
+        window_.postMessage({PostedKind::Close, 0});
         return;
     }
-    platform_.showControl(box, true);
-    const int slot = controls_.adoptButton(box, record);
+    controls_.showControl(box, true);
+    const int slot = pageControls_.adoptButton(box, record);
     if (slot >= 0) {
-        platform_.setCheckState(box, soundSetting_ != 0);
+        controls_.setCheckState(box, soundSetting_ != 0);
     }
     state_.soundCheckBoxSlot = slot;
 
     for (int i = 0; i < 6; ++i) {
         items_.addLineBreak();
     }
-    controls_.addButton("Ok", kSoundsOkCommand);
+    pageControls_.addButton("Ok", kSoundsOkCommand);
     items_.addLineBreak();
     items_.setAlignment(kFlushLeft);
     state_.soundsPageShown = true;
@@ -233,7 +237,7 @@ void BuiltInPages::buildInformationPage() {
         }
         items_.addLineBreak();
         informationItemIds_[i] =
-            static_cast<std::int16_t>(controls_.addWordButton(variable.name()));
+            static_cast<std::int16_t>(pageControls_.addWordButton(variable.name()));
         if (variable.hasValueList()) {
             items_.addText(" : ");
             addValueText(variable);
@@ -252,7 +256,7 @@ void BuiltInPages::addCharacterLine(int variable) {
         label = text;
     }
     informationItemIds_[variable] =
-        static_cast<std::int16_t>(controls_.addWordButton(label != nullptr ? label : ""));
+        static_cast<std::int16_t>(pageControls_.addWordButton(label != nullptr ? label : ""));
     items_.addLineBreak();
 }
 

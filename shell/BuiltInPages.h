@@ -11,7 +11,10 @@
 #include "page/PageControls.h"
 #include "page/PageItems.h"
 #include "page/PageLayout.h"
-#include "platform/Platform.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/System.h"
+#include "platform/Window.h"
 #include "shell/ReaderState.h"
 #include "story/StoryDatabase.h"
 
@@ -25,11 +28,20 @@ inline constexpr int kSoundsOkCommand = 519;
 // The version the opening credits and About pages show.
 inline constexpr const char* kReaderVersion = "v1.2";
 
+// The roles the built-in pages use: the Sounds page's check box, its error box and the Close
+// after it, and the operating system version About shows.
+struct BuiltInPagesPlatform {
+    Window& window;
+    Controls& controls;
+    Dialogs& dialogs;
+    System& system;
+};
+
 class BuiltInPages {
   public:
-    BuiltInPages(const StoryDatabase& story, Platform& platform, PageItemList& items,
-                 PageControls& controls, PageLayout& layout, const PageMetrics& metrics,
-                 ReaderState& state, const std::uint8_t& soundSetting);
+    BuiltInPages(const StoryDatabase& story, const BuiltInPagesPlatform& platform,
+                 PageItemList& items, PageControls& pageControls, PageLayout& layout,
+                 const PageMetrics& metrics, ReaderState& state, const std::uint8_t& soundSetting);
 
     void buildPresentsPage();
     void buildTitlePage();
@@ -51,9 +63,12 @@ class BuiltInPages {
     void addCharacterLine(int variable);
 
     const StoryDatabase& story_;
-    Platform& platform_;
+    Window& window_;
+    Controls& controls_;
+    Dialogs& dialogs_;
+    System& system_;
     PageItemList& items_;
-    PageControls& controls_;
+    PageControls& pageControls_;
     PageLayout& layout_;
     const PageMetrics& metrics_;
     ReaderState& state_;

@@ -29,16 +29,17 @@ constexpr ButtonDefinition kButtons[kNavigationButtonCount] = {
 
 }  // namespace
 
-NavigationBar::NavigationBar(Platform& platform) : platform_(platform) {}
+NavigationBar::NavigationBar(Window& window, Drawing& drawing, Controls& controls)
+    : window_(window), drawing_(drawing), controls_(controls) {}
 
 void NavigationBar::createNavigationBar() {
-    const Rect client = platform_.clientRect();
+    const Rect client = window_.clientRect();
     const int width = client.width() / kNavigationButtonCount;
     for (int i = 0; i < kNavigationButtonCount; ++i) {
         const ButtonDefinition& definition = kButtons[i];
-        enabledBitmaps_[i] = platform_.loadBitmap(definition.enabledBitmap);
+        enabledBitmaps_[i] = drawing_.loadBitmap(definition.enabledBitmap);
         if (definition.disabledBitmap != 0) {
-            disabledBitmaps_[i] = platform_.loadBitmap(definition.disabledBitmap);
+            disabledBitmaps_[i] = drawing_.loadBitmap(definition.disabledBitmap);
         }
         ControlSettings settings;
         settings.kind = ControlKind::BitmapButton;
@@ -49,8 +50,8 @@ void NavigationBar::createNavigationBar() {
         settings.height = kNavigationBarHeight;
         settings.text = definition.text;
         settings.defaultButton = true;
-        buttons_[i] = platform_.createControl(settings);
-        platform_.setButtonImage(buttons_[i], enabledBitmaps_[i]);
+        buttons_[i] = controls_.createControl(settings);
+        controls_.setButtonImage(buttons_[i], enabledBitmaps_[i]);
     }
 }
 
@@ -60,7 +61,7 @@ void NavigationBar::placeNavigationBar(int clientWidth, int clientHeight) {
     for (int i = 0; i < kNavigationButtonCount; ++i) {
         const int left = i * width;
         const int right = i == kNextPosition ? clientWidth : left + width;
-        platform_.moveControl(buttons_[i], Rect{left, top, right, clientHeight}, true);
+        controls_.moveControl(buttons_[i], Rect{left, top, right, clientHeight});
     }
 }
 
@@ -72,16 +73,16 @@ void NavigationBar::updateNavigationButtons(bool returnEnabled, bool nextEnabled
 }
 
 void NavigationBar::setEnabled(int position, bool enabled) {
-    platform_.setButtonImage(buttons_[position],
+    controls_.setButtonImage(buttons_[position],
                              enabled ? enabledBitmaps_[position] : disabledBitmaps_[position]);
-    platform_.enableControl(buttons_[position], enabled);
+    controls_.enableControl(buttons_[position], enabled);
 }
 
 void NavigationBar::releaseBitmaps() {
     for (int i = 0; i < kNavigationButtonCount; ++i) {
         for (BitmapHandle* bitmap : {&enabledBitmaps_[i], &disabledBitmaps_[i]}) {
             if (*bitmap != 0) {
-                platform_.releaseBitmap(*bitmap);
+                drawing_.releaseBitmap(*bitmap);
                 *bitmap = 0;
             }
         }

@@ -7,7 +7,9 @@
 #include <array>
 
 #include "page/NavigationBarHost.h"
-#include "platform/Platform.h"
+#include "platform/Controls.h"
+#include "platform/Drawing.h"
+#include "platform/Window.h"
 
 namespace velmora {
 
@@ -23,12 +25,13 @@ inline constexpr int kNextCommand = 511;
 
 class NavigationBar final : public NavigationBarHost {
   public:
-    explicit NavigationBar(Platform& platform);
+    NavigationBar(Window& window, Drawing& drawing, Controls& controls);
     NavigationBar(const NavigationBar&) = delete;
     NavigationBar& operator=(const NavigationBar&) = delete;
 
-    // Loads the nine bitmaps and creates the six buttons along the bottom of the client area.
-    void createNavigationBar() override;
+    // Loads the nine bitmaps and creates the six buttons along the bottom of the client area,
+    // while the main window is being created.
+    void createNavigationBar();
     // The first five buttons share the width equally; Next takes what the division leaves.
     void placeNavigationBar(int clientWidth, int clientHeight) override;
     // Swaps the bitmaps of Rtrn, Next and Prev (in that order) and enables or disables them.
@@ -41,7 +44,9 @@ class NavigationBar final : public NavigationBarHost {
   private:
     void setEnabled(int position, bool enabled);
 
-    Platform& platform_;
+    Window& window_;
+    Drawing& drawing_;
+    Controls& controls_;
     std::array<ControlHandle, kNavigationButtonCount> buttons_{};
     std::array<BitmapHandle, kNavigationButtonCount> enabledBitmaps_{};
     std::array<BitmapHandle, kNavigationButtonCount> disabledBitmaps_{};

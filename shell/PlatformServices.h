@@ -6,7 +6,8 @@
 #include <cstdio>
 
 #include "markup/SeedSource.h"
-#include "platform/Platform.h"
+#include "platform/Dialogs.h"
+#include "platform/System.h"
 #include "story/MessageSink.h"
 
 namespace velmora {
@@ -14,24 +15,24 @@ namespace velmora {
 // A modal message box with no owner, the platform's default error caption and one OK button.
 class MessageBoxSink final : public MessageSink {
   public:
-    explicit MessageBoxSink(Platform& platform) : platform_(platform) {}
+    explicit MessageBoxSink(Dialogs& dialogs) : dialogs_(dialogs) {}
     void showMessage(const char* text) override {
         char cut[kMessageCapacity];
         std::snprintf(cut, sizeof cut, "%s", text);
-        platform_.messageBox(cut, nullptr, MessageBoxButtons::Ok, MessageBoxOwner::None);
+        dialogs_.messageBox(cut, nullptr, MessageBoxButtons::Ok, MessageBoxOwner::None);
     }
 
   private:
-    Platform& platform_;
+    Dialogs& dialogs_;
 };
 
 class PlatformClock final : public SeedSource {
   public:
-    explicit PlatformClock(Platform& platform) : platform_(platform) {}
-    std::uint32_t tickCount() override { return platform_.tickCount(); }
+    explicit PlatformClock(System& system) : system_(system) {}
+    std::uint32_t tickCount() override { return system_.tickCount(); }
 
   private:
-    Platform& platform_;
+    System& system_;
 };
 
 }  // namespace velmora

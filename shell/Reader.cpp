@@ -22,22 +22,26 @@ constexpr int kAnswerCommandLast = kWordButtonIdBase - 1;
 
 }  // namespace
 
-Reader::Reader(const Book& book, Platform& platform, std::filesystem::path progressFolder)
+Reader::Reader(const Book& book, const PlatformRoles& platform,
+               std::filesystem::path progressFolder)
     : platform_(platform),
       progress_(std::move(progressFolder)),
-      navigationBar_(platform),
+      navigationBar_(platform.window, platform.drawing, platform.controls),
       page_(book, platform,
             ReaderPageHooks{navigation_, *this, navigation_, navigationBar_,
                             progress_.soundSetting()}),
-      builtInPages_(page_.story, platform, page_.items, page_.controls, page_.layout, page_.metrics,
-                    state_, progress_.soundSetting()),
-      navigation_(state_, page_, builtInPages_, navigationBar_, platform) {}
+      builtInPages_(page_.story,
+                    BuiltInPagesPlatform{platform.window, platform.controls, platform.dialogs,
+                                         platform.system},
+                    page_.items, page_.controls, page_.layout, page_.metrics, state_,
+                    progress_.soundSetting()),
+      navigation_(state_, page_, builtInPages_, navigationBar_, platform.window) {}
 
 int Reader::run() {
     if (!startUp()) {
         return kExitNotStarted;
     }
-    const int exitCode = platform_.runMessageLoop();
+    const int exitCode = platform_.window.runMessageLoop();
     shutDown();
     return exitCode;
 }
@@ -53,31 +57,31 @@ bool Reader::startUp() {
     if (state_.currentPage != kStoryStartPage) {
         state_.pendingBuiltInPage = BuiltInPageCode::None;  // a resumed story skips the splash
     }
-    if (platform_.screenHeight() < kSmallScreenHeight) {
+    if (platform_.system.screenHeight() < kSmallScreenHeight) {
         fontPointSize_ = kSmallScreenFontPointSize;
     }
     page_.layout.setFontPointSize(fontPointSize_);
-    platform_.setEventHandler(this);
+    platform_.window.setEventHandler(this);
     if (!createMainWindow()) {
         return false;
     }
-    page_.metrics.creationClientRect = platform_.clientRect();
-    platform_.showMainWindow();
+    page_.metrics.creationClientRect = platform_.window.clientRect();
+    platform_.window.showMainWindow();
     return true;
 }
 
 // Another reader holds the progress file, or the folder allows no file at all. Nothing is
 // read or written either way.
 void Reader::askForTheRunningReader() {
-    if (!platform_.bringRunningReaderForward(kReaderClassName)) {
-        platform_.messageBox("I cannot the book?", nullptr, MessageBoxButtons::Ok,
-                             MessageBoxOwner::None);
+    if (!platform_.system.bringRunningReaderForward(kReaderClassName)) {
+        platform_.dialogs.messageBox("I cannot the book?", nullptr, MessageBoxButtons::Ok,
+                                     MessageBoxOwner::None);
     }
 }
 
 bool Reader::createMainWindow() {
-    const int height =
-        std::max(kMinimumWindowHeight, platform_.screenHeight() * kWindowHeightPercent / 100);
+    const int height = std::max(kMinimumWindowHeight,
+                                platform_.system.screenHeight() * kWindowHeightPercent / 100);
     MainWindowSettings settings;
     settings.className = kReaderClassName;
     settings.caption = page_.story.bookInfo().title;
@@ -89,11 +93,11 @@ bool Reader::createMainWindow() {
     settings.menuTitle = kMenuTitle;
     settings.menuItems = kReaderMenu;
     settings.menuItemCount = static_cast<int>(std::size(kReaderMenu));
-    if (platform_.createMainWindow(settings)) {
+    if (platform_.window.createMainWindow(settings)) {
         return true;
     }
-    platform_.messageBox("The reader's window could not be created.", nullptr,
-                         MessageBoxButtons::Ok, MessageBoxOwner::None);
+    platform_.dialogs.messageBox("The reader's window could not be created.", nullptr,
+                                 MessageBoxButtons::Ok, MessageBoxOwner::None);
     return false;
 }
 
@@ -104,11 +108,15 @@ void Reader::shutDown() {
 // --- the main window procedure ------------------------------------------------------------
 
 void Reader::onCreate() {
+    page_.scroller.setTextArea(platform_.window.clientRect());
+    navigationBar_.createNavigationBar();
     page_.layout.createReaderFonts();
 }
 
+// The program ends with its window: the loop stops once this handler returns.
 void Reader::onDestroy() {
     page_.layout.destroyReaderFonts();
+    platform_.window.postMessage({PostedKind::Quit, kExitNormal});
     navigationBar_.releaseBitmaps();
 }
 
@@ -178,7 +186,7 @@ void Reader::runMenuCommand(int commandId) {
             openSidePage(kCreditsPage);
             break;
         case kExitCommand:
-            platform_.postMessage({PostedKind::Close, 0});
+            platform_.window.postMessage({PostedKind::Close, 0});
             break;
         case kReturnCommand:
             if (!state_.inMainSection) {
@@ -215,8 +223,8 @@ void Reader::openSidePage(int pageIndex) {
 
 void Reader::confirmStartOver() {
     const MessageBoxAnswer answer =
-        platform_.messageBox("Do you really want to start again?", "Beginning of Book",
-                             MessageBoxButtons::YesNo, MessageBoxOwner::MainWindow);
+        platform_.dialogs.messageBox("Do you really want to start again?", "Beginning of Book",
+                                     MessageBoxButtons::YesNo, MessageBoxOwner::MainWindow);
     if (answer == MessageBoxAnswer::Yes) {
         navigation_.startOver();
     }
@@ -227,7 +235,8 @@ void Reader::storeSoundCheckBox() {
     if (slot < 0 || slot >= page_.controls.buttonCount()) {
         return;
     }
-    progress_.soundSetting() = platform_.checkState(page_.controls.buttonHandle(slot)) ? 1 : 0;
+    progress_.soundSetting() =
+        platform_.controls.checkState(page_.controls.buttonHandle(slot)) ? 1 : 0;
 }
 
 // Only the first activation of a built page counts; the rebuild clears the latch.
@@ -263,7 +272,8 @@ void Reader::readAnswerText(int slot) {
     const int limit =
         std::min<int>(page_.controls.answerBox(slot).maximumCharacters, kAnswerTextCapacity - 1);
     if (limit >= 1) {
-        platform_.controlText(page_.controls.answerBoxHandle(slot), state_.answerText, limit + 1);
+        platform_.controls.controlText(page_.controls.answerBoxHandle(slot), state_.answerText,
+                                       limit + 1);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/Platform.h"
+#include "platform/PlatformRoles.h"
 #include "progress/Progress.h"
 #include "shell/BuiltInPages.h"
 #include "shell/NavigationBar.h"
@@ -36,8 +36,8 @@ inline constexpr int kExitNotStarted = 1;  // the progress file is held by anoth
 class Reader final : public WindowEvents {
   public:
     // The progress file lives in `progressFolder` (the working directory for the program).
-    // The book and the platform must outlive the reader.
-    Reader(const Book& book, Platform& platform, std::filesystem::path progressFolder);
+    // The book and the platform's roles must outlive the reader.
+    Reader(const Book& book, const PlatformRoles& platform, std::filesystem::path progressFolder);
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -84,7 +84,7 @@ class Reader final : public WindowEvents {
     void routeHotword(int commandId);
     void readAnswerText(int slot);
 
-    Platform& platform_;
+    PlatformRoles platform_;
     Progress progress_;
     ReaderState state_;
     NavigationBar navigationBar_;

@@ -3,17 +3,17 @@
 namespace velmora {
 
 ReaderNavigation::ReaderNavigation(ReaderState& state, ReaderPage& page, BuiltInPages& builtInPages,
-                                   NavigationBar& navigationBar, Platform& platform)
+                                   NavigationBar& navigationBar, Window& window)
     : state_(state),
       page_(page),
       builtInPages_(builtInPages),
       navigationBar_(navigationBar),
-      platform_(platform) {}
+      window_(window) {}
 
 // The paint, and with it the rebuild, runs inside this call.
 void ReaderNavigation::repaintNow() {
-    platform_.invalidateAll();
-    platform_.updateNow();
+    window_.invalidateAll();
+    window_.updateNow();
 }
 
 void ReaderNavigation::goToPage(int pageIndex, NavigationMode mode) {
@@ -86,7 +86,7 @@ void ReaderNavigation::startOver() {
 }
 
 void ReaderNavigation::onSplashTimer() {
-    platform_.killTimer(kSplashTimer);
+    window_.killTimer(kSplashTimer);
     page_.layout.markPageDirty();
     repaintNow();
 }
@@ -172,7 +172,7 @@ void ReaderNavigation::buildOpeningCredits() {
 }
 
 void ReaderNavigation::startSplashTimer() {
-    platform_.setTimer(kSplashTimer, kSplashMilliseconds);
+    window_.setTimer(kSplashTimer, kSplashMilliseconds);
 }
 
 }  // namespace velmora

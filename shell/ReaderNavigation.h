@@ -7,7 +7,7 @@
 
 #include "markup/Navigation.h"
 #include "page/PageBuilder.h"
-#include "platform/Platform.h"
+#include "platform/Window.h"
 #include "shell/BuiltInPages.h"
 #include "shell/NavigationBar.h"
 #include "shell/ReaderPage.h"
@@ -22,7 +22,7 @@ inline constexpr int kSplashMilliseconds = 2000;
 class ReaderNavigation final : public Navigation, public PageBuilder {
   public:
     ReaderNavigation(ReaderState& state, ReaderPage& page, BuiltInPages& builtInPages,
-                     NavigationBar& navigationBar, Platform& platform);
+                     NavigationBar& navigationBar, Window& window);
 
     // --- Navigation (what hotwords and the markup ask) ----------------------------------
     void goToPage(int pageIndex, NavigationMode mode) override;
@@ -58,7 +58,7 @@ class ReaderNavigation final : public Navigation, public PageBuilder {
     ReaderPage& page_;
     BuiltInPages& builtInPages_;
     NavigationBar& navigationBar_;
-    Platform& platform_;
+    Window& window_;
 };
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 // The reader's page machinery wired once: the story database, the paragraph store, the page
 // item list and its controls, the scroller, the line layout, sound playback and the markup
-// engine, over one platform. The reader composes one with its own navigation, window and
+// engine, over one platform's roles. The reader composes one with its own navigation, window and
 // navigation bar; the author tool, the tests and the benchmarks compose one around a single
 // page (tools/harness/HeadlessPage.h).
 #pragma once
@@ -15,7 +15,7 @@
 #include "page/PageItems.h"
 #include "page/PageLayout.h"
 #include "page/Scroller.h"
-#include "platform/Platform.h"
+#include "platform/PlatformRoles.h"
 #include "shell/PlatformServices.h"
 #include "shell/SoundPlayback.h"
 #include "story/Book.h"
@@ -33,7 +33,7 @@ struct ReaderPageHooks {
     Navigation& navigation;            // hotwords move to other pages through it
     WindowEvents& window;              // answer boxes send their commands and scrolls here
     PageBuilder& builder;              // decides what a rebuild builds
-    NavigationBarHost& navigationBar;  // created with the window, placed on every size change
+    NavigationBarHost& navigationBar;  // placed on every size change
     const std::uint8_t& soundSetting;  // nonzero: sounds play
     // Where the engine's messages go; without one, the reader's error box on the platform.
     MessageSink* messages = nullptr;
@@ -42,19 +42,19 @@ struct ReaderPageHooks {
 class ReaderPage {
   public:
     // The book and everything the hooks name must outlive the page.
-    ReaderPage(const Book& book, Platform& platform, const ReaderPageHooks& hooks)
-        : platform(platform),
-          story(book),
-          messageBoxes(platform),
+    ReaderPage(const Book& book, const PlatformRoles& platform, const ReaderPageHooks& hooks)
+        : story(book),
+          messageBoxes(platform.dialogs),
           messages(hooks.messages != nullptr ? *hooks.messages : messageBoxes),
-          clock(platform),
+          clock(platform.system),
           paragraph(story, messages),
           items(story, messages),
-          controls(story, platform, items, metrics, hooks.window),
-          scroller(platform, hooks.navigationBar),
-          layout(platform, items, controls, metrics, scroller, hooks.builder, hooks.navigationBar,
-                 kFontPointSize),
-          sound(story, platform, hooks.soundSetting),
+          controls(story, platform.controls, platform.drawing, platform.dialogs, platform.window,
+                   items, metrics, hooks.window),
+          scroller(platform.scrollBar, platform.window, hooks.navigationBar),
+          layout(platform.window, platform.drawing, platform.controls, items, controls, metrics,
+                 scroller, hooks.builder, kFontPointSize),
+          sound(story, platform.sound, hooks.soundSetting),
           engine(story, messages, clock, items, controls, hooks.navigation, sound) {}
     ReaderPage(const ReaderPage&) = delete;
     ReaderPage& operator=(const ReaderPage&) = delete;
@@ -65,7 +65,6 @@ class ReaderPage {
         engine.runMarkup(paragraph.text());
     }
 
-    Platform& platform;
     StoryDatabase story;
     MessageBoxSink messageBoxes;
     MessageSink& messages;

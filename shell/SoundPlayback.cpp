@@ -2,9 +2,9 @@
 
 namespace velmora {
 
-SoundPlayback::SoundPlayback(const StoryDatabase& story, Platform& platform,
+SoundPlayback::SoundPlayback(const StoryDatabase& story, Sound& sound,
                              const std::uint8_t& soundSetting)
-    : story_(story), platform_(platform), soundSetting_(soundSetting) {}
+    : story_(story), sound_(sound), soundSetting_(soundSetting) {}
 
 void SoundPlayback::playSound(int soundNumber) {
     if (soundSetting_ == 0) {
@@ -12,12 +12,12 @@ void SoundPlayback::playSound(int soundNumber) {
     }
     const char* name = story_.soundName(static_cast<std::int16_t>(soundNumber));
     if (name != nullptr) {
-        platform_.playSound(name);
+        sound_.playSound(name);
     }
 }
 
 void SoundPlayback::stopSound() {
-    platform_.stopSound();
+    sound_.stopSound();
 }
 
 }  // namespace velmora

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "markup/SoundRequests.h"
-#include "platform/Platform.h"
+#include "platform/Sound.h"
 #include "story/StoryDatabase.h"
 
 namespace velmora {
@@ -13,7 +13,7 @@ namespace velmora {
 class SoundPlayback final : public SoundRequests {
   public:
     // `soundSetting` is the reader's switch (nonzero = sounds on), read at every play.
-    SoundPlayback(const StoryDatabase& story, Platform& platform, const std::uint8_t& soundSetting);
+    SoundPlayback(const StoryDatabase& story, Sound& sound, const std::uint8_t& soundSetting);
 
     // Plays sound `soundNumber` of the sound table. Nothing plays while sounds are off, nor
     // for a number outside the table.
@@ -23,7 +23,7 @@ class SoundPlayback final : public SoundRequests {
 
   private:
     const StoryDatabase& story_;
-    Platform& platform_;
+    Sound& sound_;
     const std::uint8_t& soundSetting_;
 };
 

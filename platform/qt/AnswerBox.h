@@ -9,7 +9,7 @@
 
 #include <QLineEdit>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 

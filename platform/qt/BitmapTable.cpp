@@ -1,7 +1,6 @@
 #include "platform/qt/BitmapTable.h"
 
 #include <QFile>
-#include <algorithm>
 
 #include "platform/qt/BmpDecoder.h"
 
@@ -47,38 +46,23 @@ BitmapHandle BitmapTable::load(int resourceId) {
     if (image.isNull()) {
         return 0;
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].live) {
-            entries_[i] = Entry{image, true};
-            return static_cast<BitmapHandle>(i + 1);
-        }
-    }
-    entries_.push_back(Entry{image, true});
-    return static_cast<BitmapHandle>(entries_.size());
+    return images_.add(image);
 }
 
 void BitmapTable::release(BitmapHandle bitmap) {
-    if (bitmap > 0 && static_cast<std::size_t>(bitmap) <= entries_.size()) {
-        entries_[static_cast<std::size_t>(bitmap) - 1] = Entry{};
+    if (QImage* image = images_.find(bitmap)) {
+        *image = QImage();  // lets go of the pixels
+        images_.remove(bitmap);
     }
 }
 
 const QImage* BitmapTable::image(BitmapHandle bitmap) const {
-    if (bitmap <= 0 || static_cast<std::size_t>(bitmap) > entries_.size()) {
-        return nullptr;
-    }
-    const Entry& entry = entries_[static_cast<std::size_t>(bitmap) - 1];
-    return entry.live ? &entry.image : nullptr;
+    return images_.find(bitmap);
 }
 
 Size BitmapTable::size(BitmapHandle bitmap) const {
     const QImage* known = image(bitmap);
     return known != nullptr ? Size{known->width(), known->height()} : Size{};
-}
-
-int BitmapTable::liveCount() const {
-    return static_cast<int>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
 }
 
 }  // namespace velmora

@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QString>
 #include <map>
-#include <vector>
 
-#include "platform/Platform.h"
+#include "platform/HandleTable.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 
@@ -28,7 +28,7 @@ class BitmapTable {
     Size size(BitmapHandle bitmap) const;
     // nullptr for a handle that is not live.
     const QImage* image(BitmapHandle bitmap) const;
-    int liveCount() const;
+    int liveCount() const { return images_.liveCount(); }
 
   private:
     struct Registered {
@@ -36,13 +36,8 @@ class BitmapTable {
         QImage image;
         bool read = false;
     };
-    struct Entry {
-        QImage image;  // shares the registered image's pixels
-        bool live = false;
-    };
-
     std::map<int, Registered> registered_;
-    std::vector<Entry> entries_;  // handle = index + 1
+    HandleTable<QImage> images_;  // each shares the registered image's pixels
 };
 
 }  // namespace velmora

@@ -26,31 +26,19 @@ QFont FontTable::makeFont(int pixelHeight, int weight) {
 }
 
 FontHandle FontTable::create(int pixelHeight, int weight) {
-    Entry entry{makeFont(pixelHeight, weight), true};
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].live) {
-            entries_[i] = entry;
-            return static_cast<FontHandle>(i + 1);
-        }
-    }
-    entries_.push_back(entry);
-    return static_cast<FontHandle>(entries_.size());
+    return fonts_.add(makeFont(pixelHeight, weight));
 }
 
 void FontTable::destroy(FontHandle font) {
-    if (font > 0 && static_cast<std::size_t>(font) <= entries_.size()) {
-        Entry& entry = entries_[static_cast<std::size_t>(font) - 1];
-        entry.live = false;
-        entry.font = QFont();
+    if (QFont* entry = fonts_.find(font)) {
+        *entry = QFont();
+        fonts_.remove(font);
     }
 }
 
 const QFont& FontTable::font(FontHandle font) const {
-    if (font <= 0 || static_cast<std::size_t>(font) > entries_.size()) {
-        return default_;
-    }
-    const Entry& entry = entries_[static_cast<std::size_t>(font) - 1];
-    return entry.live ? entry.font : default_;
+    const QFont* entry = fonts_.find(font);
+    return entry != nullptr ? *entry : default_;
 }
 
 }  // namespace velmora

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <QFont>
-#include <vector>
-
-#include "platform/Platform.h"
+#include "platform/HandleTable.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 
@@ -28,13 +27,8 @@ class FontTable {
     static QFont makeFont(int pixelHeight, int weight);
 
   private:
-    struct Entry {
-        QFont font;
-        bool live = false;
-    };
-
     QFont default_;
-    std::vector<Entry> entries_;  // handle = index + 1; released slots are handed out again
+    HandleTable<QFont> fonts_;  // released slots are handed out again
 };
 
 }  // namespace velmora

@@ -3,7 +3,7 @@
 
 #include <Qt>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 

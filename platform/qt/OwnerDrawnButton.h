@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <functional>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 

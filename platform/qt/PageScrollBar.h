@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <functional>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 #include "platform/qt/BitmapTable.h"
 #include "platform/qt/FontTable.h"
 #include "platform/qt/PageText.h"

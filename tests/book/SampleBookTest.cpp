@@ -126,7 +126,7 @@ TEST(SampleBook, EveryParagraphAssemblesToItsSourceText) {
     ASSERT_GE(source.size(), 12u);
     StoryDatabase story(compiledInBook());
     HeadlessPlatform platform;
-    MessageBoxSink messages(platform);
+    MessageBoxSink messages(platform.dialogs());
     ParagraphText text(story, messages);
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         SCOPED_TRACE(paragraph);
@@ -147,7 +147,7 @@ TEST(SampleBook, HasTheFixedRoleParagraphsAndClosesEveryTextWithG) {
     EXPECT_EQ(book.paragraphs[kInformationPage - 1].block, -1);
     StoryDatabase story(book);
     HeadlessPlatform platform;
-    MessageBoxSink messages(platform);
+    MessageBoxSink messages(platform.dialogs());
     ParagraphText text(story, messages);
     for (int pageIndex = kStoryStartPage; pageIndex <= kLastPageIndex; ++pageIndex) {
         if (story.paragraphEntry(pageIndex).block == -1) {

@@ -1,12 +1,13 @@
-// What the platform contract tests need of a backend beyond the Platform interface: a way to
+// What the platform contract tests need of a backend beyond its roles: a way to
 // act as the user would (click, type, press keys), to run what the event loop would run, and
 // to read back the state of controls.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/Platform.h"
+#include "platform/PlatformRoles.h"
 
 namespace velmora::contract {
 
@@ -14,7 +15,7 @@ class BackendDriver {
   public:
     virtual ~BackendDriver() = default;
 
-    virtual Platform& platform() = 0;
+    virtual PlatformRoles roles() = 0;
     // A BMP file for a bitmap resource number.
     virtual void registerBitmap(int resourceId, const std::string& path) = 0;
 
@@ -35,6 +36,8 @@ class BackendDriver {
     virtual ControlHandle focusedControl() = 0;
     virtual bool scrollBarEnabled() = 0;
     virtual bool windowExists() = 0;
+    // Answers the next message boxes, in order, as the user would.
+    virtual void answerMessageBoxes(std::vector<MessageBoxAnswer> answers) = 0;
 };
 
 // A backend under test: `make` returns it with `events` installed and its main window created

@@ -9,12 +9,12 @@ namespace {
 class HeadlessDriver final : public BackendDriver {
   public:
     explicit HeadlessDriver(WindowEvents& events) {
-        platform_.setEventHandler(&events);
-        platform_.createMainWindow(contractWindowSettings());
-        platform_.showMainWindow();
+        platform_.window().setEventHandler(&events);
+        platform_.window().createMainWindow(contractWindowSettings());
+        platform_.window().showMainWindow();
     }
 
-    Platform& platform() override { return platform_; }
+    PlatformRoles roles() override { return platform_.roles(); }
 
     void registerBitmap(int resourceId, const std::string& path) override {
         const Size size = readBmpSize(path);
@@ -48,6 +48,10 @@ class HeadlessDriver final : public BackendDriver {
     bool scrollBarEnabled() override { return platform_.scrollBarEnabled(); }
     bool windowExists() override { return platform_.windowExists(); }
 
+    void answerMessageBoxes(std::vector<MessageBoxAnswer> answers) override {
+        platform_.scriptMessageBoxAnswers(std::move(answers));
+    }
+
   private:
     // -1 for a handle never handed out, so that it matches no control.
     int commandIdOf(ControlHandle control) const {
@@ -62,9 +66,7 @@ std::unique_ptr<BackendDriver> makeHeadless(WindowEvents& events) {
     return std::make_unique<HeadlessDriver>(events);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headless, PlatformContract,
-                         ::testing::Values(ContractBackend{"Headless", &makeHeadless}),
-                         contractBackendName);
+INSTANTIATE_PLATFORM_CONTRACT(Headless, ContractBackend{"Headless", &makeHeadless});
 
 }  // namespace
 }  // namespace velmora::contract

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 
 namespace velmora::contract {
 

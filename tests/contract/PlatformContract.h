@@ -1,15 +1,15 @@
-// The rules every backend of the platform interface keeps, as one parameterized GoogleTest
-// suite. Metrics differ between backends (the headless one has fixed widths, the Qt one real
-// fonts); the rules may not. Each test program that includes this header instantiates the
-// suite with its backends:
+// The rules every backend of the platform keeps, as one parameterized GoogleTest suite per
+// role (WindowContract, ScrollBarContract, ControlsContract, DrawingContract, DialogsContract,
+// SoundContract, SystemContract). Metrics differ between backends (the headless one has fixed
+// widths, the Qt one real fonts); the rules may not. Each test program that includes this
+// header instantiates every suite with its backends:
 //
-//   INSTANTIATE_TEST_SUITE_P(Headless, PlatformContract,
-//                            ::testing::Values(ContractBackend{"Headless", &makeHeadless}),
-//                            contractBackendName);
+//   INSTANTIATE_PLATFORM_CONTRACT(Headless, ContractBackend{"Headless", &makeHeadless});
 #pragma once
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -41,7 +41,7 @@ class PlatformContract : public ::testing::TestWithParam<ContractBackend> {
     }
     void TearDown() override { driver.reset(); }
 
-    Platform& platform() { return driver->platform(); }
+    PlatformRoles roles() { return driver->roles(); }
 
     ControlHandle create(ControlKind kind, int commandId, Rect place, const char* text = "") {
         ControlSettings settings;
@@ -53,12 +53,12 @@ class PlatformContract : public ::testing::TestWithParam<ContractBackend> {
         settings.height = place.height();
         settings.text = text;
         settings.visible = true;
-        return platform().createControl(settings);
+        return roles().controls.createControl(settings);
     }
 
     std::string textOf(ControlHandle control, int capacity = 64) {
         std::vector<char> buffer(static_cast<std::size_t>(capacity), 'x');
-        const int length = platform().controlText(control, buffer.data(), capacity);
+        const int length = roles().controls.controlText(control, buffer.data(), capacity);
         EXPECT_EQ(std::strlen(buffer.data()), static_cast<std::size_t>(length));
         return std::string(buffer.data());
     }
@@ -68,11 +68,36 @@ class PlatformContract : public ::testing::TestWithParam<ContractBackend> {
     std::vector<std::string> startLog;
 };
 
+class WindowContract : public PlatformContract {};
+class ScrollBarContract : public PlatformContract {};
+class ControlsContract : public PlatformContract {};
+class DrawingContract : public PlatformContract {};
+class DialogsContract : public PlatformContract {};
+class SoundContract : public PlatformContract {};
+class SystemContract : public PlatformContract {};
+
+// Every role's suite, on the backends given.
+#define INSTANTIATE_PLATFORM_CONTRACT(Prefix, ...)                                      \
+    INSTANTIATE_TEST_SUITE_P(Prefix, WindowContract, ::testing::Values(__VA_ARGS__),    \
+                             contractBackendName);                                      \
+    INSTANTIATE_TEST_SUITE_P(Prefix, ScrollBarContract, ::testing::Values(__VA_ARGS__), \
+                             contractBackendName);                                      \
+    INSTANTIATE_TEST_SUITE_P(Prefix, ControlsContract, ::testing::Values(__VA_ARGS__),  \
+                             contractBackendName);                                      \
+    INSTANTIATE_TEST_SUITE_P(Prefix, DrawingContract, ::testing::Values(__VA_ARGS__),   \
+                             contractBackendName);                                      \
+    INSTANTIATE_TEST_SUITE_P(Prefix, DialogsContract, ::testing::Values(__VA_ARGS__),   \
+                             contractBackendName);                                      \
+    INSTANTIATE_TEST_SUITE_P(Prefix, SoundContract, ::testing::Values(__VA_ARGS__),     \
+                             contractBackendName);                                      \
+    INSTANTIATE_TEST_SUITE_P(Prefix, SystemContract, ::testing::Values(__VA_ARGS__),    \
+                             contractBackendName)
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST_P(PlatformContract, ShowingTheWindowReportsItsClientSizeThenPaintsIt) {
-    const Rect client = platform().clientRect();
+TEST_P(WindowContract, ShowingTheWindowReportsItsClientSizeThenPaintsIt) {
+    const Rect client = roles().window.clientRect();
     EXPECT_EQ(client.left, 0);
     EXPECT_EQ(client.top, 0);
     EXPECT_GT(client.width(), 0);
@@ -81,10 +106,10 @@ TEST_P(PlatformContract, ShowingTheWindowReportsItsClientSizeThenPaintsIt) {
                                       "size " + std::to_string(client.width()) + "x" +
                                           std::to_string(client.height()),
                                       "paint", "paint end"));
-    EXPECT_FALSE(platform().createMainWindow(contractWindowSettings())) << "one window only";
+    EXPECT_FALSE(roles().window.createMainWindow(contractWindowSettings())) << "one window only";
 }
 
-TEST_P(PlatformContract, ClicksReportTheCommandIdOfEachKindOfButton) {
+TEST_P(ControlsContract, ClicksReportTheCommandIdOfEachKindOfButton) {
     struct Case {
         ControlKind kind;
         int commandId;
@@ -113,101 +138,101 @@ TEST_P(PlatformContract, ClicksReportTheCommandIdOfEachKindOfButton) {
         EXPECT_THAT(events.log,
                     ElementsAre("command " + std::to_string(cases[i].commandId) + " 0"));
     }
-    EXPECT_EQ(platform().lastErrorCode(), 0u);
+    EXPECT_EQ(roles().controls.lastErrorCode(), 0u);
 }
 
-TEST_P(PlatformContract, CheckBoxTogglesOnClickAndSettingItSendsNothing) {
+TEST_P(ControlsContract, CheckBoxTogglesOnClickAndSettingItSendsNothing) {
     const ControlHandle box = create(ControlKind::CheckBox, 518, Rect{10, 10, 130, 34}, "Sound");
     const ControlHandle button = create(ControlKind::PushButton, 519, Rect{10, 40, 80, 64}, "Ok");
-    EXPECT_FALSE(platform().checkState(box));
+    EXPECT_FALSE(roles().controls.checkState(box));
     ASSERT_TRUE(driver->click(box));
-    EXPECT_TRUE(platform().checkState(box));
+    EXPECT_TRUE(roles().controls.checkState(box));
     ASSERT_TRUE(driver->click(box));
-    EXPECT_FALSE(platform().checkState(box));
-    platform().setCheckState(box, true);
-    EXPECT_TRUE(platform().checkState(box));
+    EXPECT_FALSE(roles().controls.checkState(box));
+    roles().controls.setCheckState(box, true);
+    EXPECT_TRUE(roles().controls.checkState(box));
     EXPECT_THAT(events.log, ElementsAre("command 518 0", "command 518 0"));
     ASSERT_TRUE(driver->click(button));
-    EXPECT_FALSE(platform().checkState(button)) << "a push button is never checked";
+    EXPECT_FALSE(roles().controls.checkState(button)) << "a push button is never checked";
 }
 
-TEST_P(PlatformContract, ControlsMoveShowHideAndGoAway) {
+TEST_P(ControlsContract, ControlsMoveShowHideAndGoAway) {
     const ControlHandle button = create(ControlKind::PushButton, 600, Rect{0, 0, 40, 20}, "Go");
     const Rect place{30, 60, 130, 84};
-    platform().moveControl(button, place, false);
+    roles().controls.moveControl(button, place);
     EXPECT_EQ(driver->controlPlace(button), place);
     EXPECT_TRUE(driver->controlShown(button));
 
-    platform().showControl(button, false);
+    roles().controls.showControl(button, false);
     EXPECT_FALSE(driver->controlShown(button));
     EXPECT_FALSE(driver->click(button)) << "a hidden control cannot be clicked";
-    platform().showControl(button, true);
-    platform().enableControl(button, false);
+    roles().controls.showControl(button, true);
+    roles().controls.enableControl(button, false);
     EXPECT_FALSE(driver->click(button)) << "nor a disabled one";
-    platform().enableControl(button, true);
+    roles().controls.enableControl(button, true);
     EXPECT_TRUE(driver->click(button));
 
-    platform().destroyControl(button);
+    roles().controls.destroyControl(button);
     EXPECT_FALSE(driver->click(button));
     EXPECT_EQ(textOf(button), "");
-    platform().moveControl(button, Rect{0, 0, 10, 10}, true);  // no effect, no crash
-    platform().destroyControl(button);
+    roles().controls.moveControl(button, Rect{0, 0, 10, 10});  // no effect, no crash
+    roles().controls.destroyControl(button);
     EXPECT_THAT(events.log, ElementsAre("command 600 0"));
 }
 
-TEST_P(PlatformContract, ControlsCreatedHiddenStayHiddenUntilShown) {
+TEST_P(ControlsContract, ControlsCreatedHiddenStayHiddenUntilShown) {
     ControlSettings settings;
     settings.kind = ControlKind::AnswerBox;
     settings.commandId = 4000;
     settings.width = 100;
     settings.height = 24;
     settings.visible = false;
-    const ControlHandle box = platform().createControl(settings);
+    const ControlHandle box = roles().controls.createControl(settings);
     ASSERT_NE(box, 0);
     EXPECT_FALSE(driver->controlShown(box));
-    platform().showControl(box, true);
+    roles().controls.showControl(box, true);
     EXPECT_TRUE(driver->controlShown(box));
 }
 
-TEST_P(PlatformContract, FocusGoesToAControlAndBackToTheWindow) {
+TEST_P(ControlsContract, FocusGoesToAControlAndBackToTheWindow) {
     const ControlHandle first = create(ControlKind::AnswerBox, 4000, Rect{10, 10, 110, 34});
     const ControlHandle second = create(ControlKind::AnswerBox, 4001, Rect{10, 40, 110, 64});
-    platform().setFocus(second);
+    roles().controls.setFocus(second);
     EXPECT_EQ(driver->focusedControl(), second);
-    platform().setFocus(first);
+    roles().controls.setFocus(first);
     EXPECT_EQ(driver->focusedControl(), first);
-    platform().setFocus(0);
+    roles().controls.setFocus(0);
     EXPECT_EQ(driver->focusedControl(), 0);
-    platform().setFocus(first);
-    platform().destroyControl(first);
+    roles().controls.setFocus(first);
+    roles().controls.destroyControl(first);
     EXPECT_EQ(driver->focusedControl(), 0) << "the focus does not stay with a destroyed control";
 }
 
-TEST_P(PlatformContract, TextLimitCutsWhatIsTypedAndControlTextCopiesAtMostItsCapacity) {
+TEST_P(ControlsContract, TextLimitCutsWhatIsTypedAndControlTextCopiesAtMostItsCapacity) {
     const ControlHandle box = create(ControlKind::AnswerBox, 4000, Rect{10, 10, 200, 34});
     EXPECT_EQ(textOf(box), "") << "an answer box starts empty";
-    platform().setTextLimit(box, 5);
+    roles().controls.setTextLimit(box, 5);
     driver->type(box, "lantern");
     EXPECT_EQ(textOf(box), "lante");
     EXPECT_EQ(textOf(box, 3), "la");
     EXPECT_EQ(textOf(box, 1), "");
     char untouched = 'x';
-    EXPECT_EQ(platform().controlText(box, &untouched, 0), 0);
+    EXPECT_EQ(roles().controls.controlText(box, &untouched, 0), 0);
     EXPECT_EQ(untouched, 'x');
 }
 
-TEST_P(PlatformContract, AButtonsTextIsItsLabelAmpersandsIncluded) {
+TEST_P(ControlsContract, AButtonsTextIsItsLabelAmpersandsIncluded) {
     const ControlHandle button =
         create(ControlKind::PushButton, 600, Rect{10, 10, 110, 34}, "Salt & Pepper");
     EXPECT_EQ(textOf(button), "Salt & Pepper");
 }
 
-TEST_P(PlatformContract, AnswerBoxKeysGoThroughItsFilterAndNeverReachTheWindow) {
+TEST_P(ControlsContract, AnswerBoxKeysGoThroughItsFilterAndNeverReachTheWindow) {
     const ControlHandle box = create(ControlKind::AnswerBox, 4000, Rect{10, 10, 200, 34});
     ListeningFilter first;
     ListeningFilter second({Key::Tab, Key::Enter, Key::Up, Key::Down});
-    EXPECT_EQ(platform().setKeyFilter(box, &first), nullptr);
-    EXPECT_EQ(platform().setKeyFilter(box, &second), &first);
+    EXPECT_EQ(roles().controls.setKeyFilter(box, &first), nullptr);
+    EXPECT_EQ(roles().controls.setKeyFilter(box, &second), &first);
     for (Key key : {Key::Tab, Key::Enter, Key::Up, Key::Down, Key::PageDown, Key::Home}) {
         driver->pressKey(box, key);
     }
@@ -217,7 +242,7 @@ TEST_P(PlatformContract, AnswerBoxKeysGoThroughItsFilterAndNeverReachTheWindow) 
     EXPECT_THAT(events.log, IsEmpty()) << "a control's keys never reach the main window";
 }
 
-TEST_P(PlatformContract, KeysOfTheMainWindowReachOnKeyDown) {
+TEST_P(WindowContract, KeysOfTheMainWindowReachOnKeyDown) {
     for (Key key : {Key::PageUp, Key::PageDown, Key::Home, Key::End, Key::Up, Key::Down}) {
         driver->pressKey(0, key);
     }
@@ -225,7 +250,7 @@ TEST_P(PlatformContract, KeysOfTheMainWindowReachOnKeyDown) {
                 ElementsAre("key 33", "key 34", "key 36", "key 35", "key 38", "key 40"));
 }
 
-TEST_P(PlatformContract, ScrollPositionIsClampedAndTheBarEnabledOnlyWhenItCanMove) {
+TEST_P(ScrollBarContract, ScrollPositionIsClampedAndTheBarEnabledOnlyWhenItCanMove) {
     struct Case {
         const char* name;
         unsigned fields;
@@ -251,54 +276,54 @@ TEST_P(PlatformContract, ScrollPositionIsClampedAndTheBarEnabledOnlyWhenItCanMov
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform().setScrollInfo(c.fields, c.info, true);
-        EXPECT_EQ(platform().scrollInfo().position, c.position);
+        roles().scrollBar.setScrollInfo(c.fields, c.info);
+        EXPECT_EQ(roles().scrollBar.scrollInfo().position, c.position);
         EXPECT_EQ(driver->scrollBarEnabled(), c.enabled);
     }
-    const ScrollInfo last = platform().scrollInfo();
+    const ScrollInfo last = roles().scrollBar.scrollInfo();
     EXPECT_EQ(last.minimum, 10);
     EXPECT_EQ(last.maximum, 20);
     EXPECT_EQ(last.page, 5);
 }
 
-TEST_P(PlatformContract, ScrollingTheClientAreaMovesTheControlsOverItOnly) {
-    const Rect client = platform().clientRect();
+TEST_P(ScrollBarContract, ScrollingTheClientAreaMovesTheControlsOverItOnly) {
+    const Rect client = roles().window.clientRect();
     const Rect textArea{0, 0, client.right, client.bottom - 25};
     const ControlHandle inside = create(ControlKind::PushButton, 600, Rect{10, 100, 90, 124}, "In");
     const ControlHandle hidden = create(ControlKind::AnswerBox, 4000, Rect{10, 200, 90, 224});
-    platform().showControl(hidden, false);
+    roles().controls.showControl(hidden, false);
     const ControlHandle below =
         create(ControlKind::BitmapButton, 511, Rect{0, textArea.bottom, 60, client.bottom}, "Next");
-    platform().scrollClientArea(-16, textArea);
+    roles().scrollBar.scrollClientArea(-16, textArea);
     EXPECT_EQ(driver->controlPlace(inside), (Rect{10, 84, 90, 108}));
     EXPECT_EQ(driver->controlPlace(hidden), (Rect{10, 184, 90, 208}));
     EXPECT_EQ(driver->controlPlace(below), (Rect{0, textArea.bottom, 60, client.bottom}));
-    platform().scrollClientArea(40, textArea);
+    roles().scrollBar.scrollClientArea(40, textArea);
     EXPECT_EQ(driver->controlPlace(inside), (Rect{10, 124, 90, 148}));
 }
 
-TEST_P(PlatformContract, ATimerFiresOnlyWhileItIsSet) {
+TEST_P(WindowContract, ATimerFiresOnlyWhileItIsSet) {
     EXPECT_FALSE(driver->fireTimer(1));
-    platform().setTimer(1, 2000);
+    roles().window.setTimer(1, 2000);
     EXPECT_TRUE(driver->fireTimer(1));
     EXPECT_TRUE(driver->fireTimer(1)) << "a timer goes on until it is killed";
-    platform().setTimer(1, 500);  // set again: still one timer
-    platform().killTimer(1);
+    roles().window.setTimer(1, 500);  // set again: still one timer
+    roles().window.killTimer(1);
     EXPECT_FALSE(driver->fireTimer(1));
-    platform().killTimer(1);  // killing a timer that is not set does nothing
+    roles().window.killTimer(1);  // killing a timer that is not set does nothing
     EXPECT_THAT(events.log, ElementsAre("timer 1", "timer 1"));
 }
 
-TEST_P(PlatformContract, PostedMessagesRunAfterTheCurrentHandlerInOrder) {
+TEST_P(WindowContract, PostedMessagesRunAfterTheCurrentHandlerInOrder) {
     const ControlHandle button = create(ControlKind::PushButton, 600, Rect{10, 10, 90, 34}, "Go");
     events.command = [&](int) {
-        platform().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
-        platform().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollPageDown});
+        roles().window.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
+        roles().window.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollPageDown});
         events.log.push_back("handler done");
     };
     events.scroll = [&](int code) {
         if (code == kScrollLineDown) {
-            platform().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollBottom});
+            roles().window.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollBottom});
         }
     };
     ASSERT_TRUE(driver->click(button));
@@ -308,27 +333,27 @@ TEST_P(PlatformContract, PostedMessagesRunAfterTheCurrentHandlerInOrder) {
                 ElementsAre("command 600 0", "handler done", "scroll 1", "scroll 3", "scroll 7"));
 }
 
-TEST_P(PlatformContract, CloseAsksTheReaderAndDestroysTheWindowOnlyWhenItAgrees) {
+TEST_P(WindowContract, CloseAsksTheReaderAndDestroysTheWindowOnlyWhenItAgrees) {
     events.allowClose = false;
-    platform().postMessage(PostedMessage{PostedKind::Close, 0});
+    roles().window.postMessage(PostedMessage{PostedKind::Close, 0});
     driver->runPostedMessages();
     EXPECT_TRUE(driver->windowExists());
     events.allowClose = true;
-    platform().postMessage(PostedMessage{PostedKind::Close, 0});
+    roles().window.postMessage(PostedMessage{PostedKind::Close, 0});
     driver->runPostedMessages();
     EXPECT_FALSE(driver->windowExists());
     EXPECT_THAT(events.log, ElementsAre("close", "close", "destroy"));
 }
 
-TEST_P(PlatformContract, QuitEndsTheMessageLoopWithItsExitCode) {
-    events.command = [&](int) { platform().postMessage(PostedMessage{PostedKind::Quit, 3}); };
+TEST_P(WindowContract, QuitEndsTheMessageLoopWithItsExitCode) {
+    events.command = [&](int) { roles().window.postMessage(PostedMessage{PostedKind::Quit, 3}); };
     const ControlHandle button = create(ControlKind::PushButton, 509, Rect{10, 10, 90, 34}, "Exit");
     ASSERT_TRUE(driver->click(button));
-    EXPECT_EQ(platform().runMessageLoop(), 3);
+    EXPECT_EQ(roles().window.runMessageLoop(), 3);
 }
 
-TEST_P(PlatformContract, MeasuredTextGrowsWithItsLengthAndAnAmpersandIsACharacter) {
-    Surface& surface = platform().measuringSurface();
+TEST_P(DrawingContract, MeasuredTextGrowsWithItsLengthAndAnAmpersandIsACharacter) {
+    Surface& surface = roles().drawing.measuringSurface();
     const char* text = "Velmora & co";
     int previousWidth = 0;
     const int height = surface.measureText(text, 1).height;
@@ -347,12 +372,12 @@ TEST_P(PlatformContract, MeasuredTextGrowsWithItsLengthAndAnAmpersandIsACharacte
     EXPECT_GT(surface.measureText("&&", 2).width, surface.measureText("&", 1).width);
 }
 
-TEST_P(PlatformContract, FontsGrowWithTheirHeightAndBoldIsWider) {
-    const FontHandle small = platform().createFont(12, 400);
-    const FontHandle large = platform().createFont(30, 400);
-    const FontHandle bold = platform().createFont(30, 700);
+TEST_P(DrawingContract, FontsGrowWithTheirHeightAndBoldIsWider) {
+    const FontHandle small = roles().drawing.createFont(12, 400);
+    const FontHandle large = roles().drawing.createFont(30, 400);
+    const FontHandle bold = roles().drawing.createFont(30, 700);
     ASSERT_NE(small, kDefaultFont);
-    Surface& surface = platform().measuringSurface();
+    Surface& surface = roles().drawing.measuringSurface();
     auto measure = [&](FontHandle font) {
         surface.selectFont(font);
         return surface.measureText("Hello world", 11);
@@ -361,71 +386,102 @@ TEST_P(PlatformContract, FontsGrowWithTheirHeightAndBoldIsWider) {
     const int largeWidth = measure(large).width;
     EXPECT_LT(largeWidth, measure(bold).width);
     EXPECT_EQ(surface.selectFont(kDefaultFont), bold) << "selectFont returns the previous font";
-    platform().destroyFont(large);
+    roles().drawing.destroyFont(large);
     EXPECT_EQ(measure(large), measure(kDefaultFont)) << "a destroyed font measures as the default";
-    const FontMetrics metrics = platform().defaultFontMetrics();
+    const FontMetrics metrics = roles().drawing.defaultFontMetrics();
     EXPECT_GT(metrics.height, 0);
     EXPECT_GT(metrics.averageCharWidth, 0);
-    EXPECT_GT(platform().verticalDpi(), 0);
+    EXPECT_GT(roles().drawing.verticalDpi(), 0);
 }
 
-TEST_P(PlatformContract, BitmapsTakeTheSizeOfTheirRegisteredFiles) {
+TEST_P(DrawingContract, BitmapsTakeTheSizeOfTheirRegisteredFiles) {
     FixtureFolder folder;
     ASSERT_TRUE(writeBmp(folder.file("next.bmp"), 40, 22, Colour{0, 0, 255}));
     ASSERT_TRUE(writeBmp(folder.file("tiny.bmp"), 3, 2, Colour{255, 0, 0}));
     driver->registerBitmap(1111, folder.file("next.bmp"));
     driver->registerBitmap(7, folder.file("tiny.bmp"));
 
-    const BitmapHandle next = platform().loadBitmap(1111);
-    const BitmapHandle tiny = platform().loadBitmap(7);
+    const BitmapHandle next = roles().drawing.loadBitmap(1111);
+    const BitmapHandle tiny = roles().drawing.loadBitmap(7);
     ASSERT_NE(next, 0);
     ASSERT_NE(tiny, 0);
     EXPECT_NE(next, tiny);
-    EXPECT_EQ(platform().bitmapSize(next), (Size{40, 22}));
-    EXPECT_EQ(platform().bitmapSize(tiny), (Size{3, 2}));
-    EXPECT_EQ(platform().loadBitmap(1112), 0) << "not registered";
-    platform().releaseBitmap(next);
-    EXPECT_EQ(platform().bitmapSize(next), (Size{})) << "a released handle has no size";
-    EXPECT_EQ(platform().bitmapSize(tiny), (Size{3, 2}));
+    EXPECT_EQ(roles().drawing.bitmapSize(next), (Size{40, 22}));
+    EXPECT_EQ(roles().drawing.bitmapSize(tiny), (Size{3, 2}));
+    EXPECT_EQ(roles().drawing.loadBitmap(1112), 0) << "not registered";
+    roles().drawing.releaseBitmap(next);
+    EXPECT_EQ(roles().drawing.bitmapSize(next), (Size{})) << "a released handle has no size";
+    EXPECT_EQ(roles().drawing.bitmapSize(tiny), (Size{3, 2}));
 }
 
-TEST_P(PlatformContract, UpdateNowPaintsAtOnceAndARepaintAskedInAPaintFollowsIt) {
-    platform().updateNow();
+TEST_P(WindowContract, UpdateNowPaintsAtOnceAndARepaintAskedInAPaintFollowsIt) {
+    roles().window.updateNow();
     EXPECT_THAT(events.log, IsEmpty()) << "nothing is invalid";
-    platform().invalidateAll();
-    platform().updateNow();
+    roles().window.invalidateAll();
+    roles().window.updateNow();
     EXPECT_THAT(events.log, ElementsAre("paint", "paint end"));
 
     events.log.clear();
     int paints = 0;
     events.paint = [&] {
-        Surface& surface = platform().beginPaint();
+        Surface& surface = roles().drawing.beginPaint();
         surface.drawText("Page", 4, Rect{0, 0, 100, 20}, kTextSingleLine | kTextNoPrefix);
-        platform().endPaint();
+        roles().drawing.endPaint();
         if (++paints == 1) {
-            platform().invalidateAll();
-            platform().updateNow();
+            roles().window.invalidateAll();
+            roles().window.updateNow();
             events.log.push_back("asked again");
         }
     };
-    platform().invalidateAll();
-    platform().updateNow();
+    roles().window.invalidateAll();
+    roles().window.updateNow();
     EXPECT_THAT(events.log, ElementsAre("paint", "asked again", "paint end", "paint", "paint end"));
     driver->runPostedMessages();
     EXPECT_EQ(paints, 2) << "nothing is left to paint later";
 }
 
-TEST_P(PlatformContract, APaintThatAlwaysAsksForAnotherStopsAfterAFewPasses) {
+TEST_P(WindowContract, APaintThatAlwaysAsksForAnotherStopsAfterAFewPasses) {
     int paints = 0;
     events.paint = [&] {
         ++paints;
-        platform().invalidateAll();
-        platform().updateNow();
+        roles().window.invalidateAll();
+        roles().window.updateNow();
     };
-    platform().invalidateAll();
-    platform().updateNow();
+    roles().window.invalidateAll();
+    roles().window.updateNow();
     EXPECT_GT(paints, 1);
     EXPECT_LE(paints, 16);
+}
+
+TEST_P(DialogsContract, AMessageBoxReturnsTheUsersAnswer) {
+    driver->answerMessageBoxes({MessageBoxAnswer::No, MessageBoxAnswer::Ok});
+    EXPECT_EQ(roles().dialogs.messageBox("Again?", "Question", MessageBoxButtons::YesNo,
+                                         MessageBoxOwner::MainWindow),
+              MessageBoxAnswer::No);
+    EXPECT_EQ(
+        roles().dialogs.messageBox("Done.", nullptr, MessageBoxButtons::Ok, MessageBoxOwner::None),
+        MessageBoxAnswer::Ok);
+    EXPECT_THAT(events.log, IsEmpty());
+}
+
+TEST_P(SoundContract, PlayingAndStoppingTellTheReaderNothing) {
+    roles().sound.playSound("NOSUCHSOUND");
+    roles().sound.stopSound();
+    roles().sound.stopSound();  // nothing plays: stopping again is harmless
+    driver->runPostedMessages();
+    EXPECT_THAT(events.log, IsEmpty());
+    EXPECT_TRUE(driver->windowExists());
+}
+
+TEST_P(SystemContract, FactsOfTheMachineArePlausible) {
+    EXPECT_GT(roles().system.screenHeight(), 0);
+    EXPECT_GT(roles().system.osVersion().major, 0);
+    const std::uint32_t first = roles().system.tickCount();
+    EXPECT_GE(roles().system.tickCount(), first) << "the tick count never goes back";
+}
+
+TEST_P(SystemContract, NoRunningReaderOfAnUnknownClassComesForward) {
+    EXPECT_FALSE(roles().system.bringRunningReaderForward("VelmoraContractNobody"));
 }
 
 }  // namespace velmora::contract

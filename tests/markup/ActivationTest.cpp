@@ -45,7 +45,7 @@ TEST(Answers, EqualApartFromBlanksAndTheCaseOfAToZ) {
 
 TEST(Random, KnownSequenceFromASeed) {
     HeadlessPlatform platform;
-    PlatformClock clock(platform);
+    PlatformClock clock(platform.system());
     RandomGenerator random(clock);
     random.seed(1);
     EXPECT_EQ(random.nextRandom(), 41);
@@ -57,7 +57,7 @@ TEST(Random, KnownSequenceFromASeed) {
 TEST(Random, SeededOnceFromTheTickCountDividedBySixty) {
     HeadlessPlatform platform;
     platform.setTickCount(60 * 1 + 59);  // seed 1
-    PlatformClock clock(platform);
+    PlatformClock clock(platform.system());
     RandomGenerator random(clock);
     EXPECT_FALSE(random.seeded());
     EXPECT_EQ(random.nextRandom(), 41);
@@ -67,7 +67,7 @@ TEST(Random, SeededOnceFromTheTickCountDividedBySixty) {
 
 TEST(Random, StaysWithinFifteenBits) {
     HeadlessPlatform platform;
-    PlatformClock clock(platform);
+    PlatformClock clock(platform.system());
     RandomGenerator random(clock);
     random.seed(0xFFFFFFFF);
     for (int i = 0; i < 1000; ++i) {
@@ -81,7 +81,7 @@ TEST(Random, StaysWithinFifteenBits) {
 std::uint32_t seedForRoll(int sides, int roll) {
     HeadlessPlatform platform;
     for (std::uint32_t seed = 0;; ++seed) {
-        PlatformClock clock(platform);
+        PlatformClock clock(platform.system());
         RandomGenerator random(clock);
         random.seed(seed);
         if (random.nextRandom() % sides + 1 == roll) {

@@ -111,7 +111,7 @@ TEST(BookPage, TypedAnswerAndClicksLeadOn) {
     EXPECT_EQ(page.describeItems(), "[Which way? ]|14|9|15|15");
     page.platform.type(kAnswerBoxIdBase, "NORTH GATE");  // the box takes 10 characters
     char typed[kAnswerSize] = {};
-    page.platform.controlText(page.controls.answerBoxHandle(0), typed, sizeof typed);
+    page.platform.controls().controlText(page.controls.answerBoxHandle(0), typed, sizeof typed);
     page.engine.activateHotword(kAnswerBoxIdBase, typed);
     page.engine.activateHotword(kWordButtonIdBase + 1, "");
     EXPECT_EQ(page.story.variableValue(5), 1);

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "page/PageItems.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/page/ForwardingPlatform.h"
 #include "tests/page/PageTestSupport.h"
 
 namespace velmora {
@@ -16,8 +16,8 @@ namespace {
 using pagetest::PictureBook;
 using pagetest::RecordingWindow;
 
-constexpr int kNormalCharWidth = HeadlessPlatform::kLightCharWidth;  // 7
-constexpr int kBoldCharWidth = HeadlessPlatform::kBoldCharWidth;     // 8
+constexpr int kNormalCharWidth = HeadlessDrawing::kLightCharWidth;  // 7
+constexpr int kBoldCharWidth = HeadlessDrawing::kBoldCharWidth;     // 8
 constexpr int kReaderFontTextHeight = 21 + 4;  // the reader's fonts are 21 high at 96 dpi
 
 // The controls of one page on the headless backend, with the reader's two fonts made and the
@@ -25,11 +25,11 @@ constexpr int kReaderFontTextHeight = 21 + 4;  // the reader's fonts are 21 high
 class PageControlsTest : public ::testing::Test {
   protected:
     PageControlsTest() {
-        headless.setEventHandler(&window);
-        headless.createMainWindow(MainWindowSettings{});
+        headless.window().setEventHandler(&window);
+        headless.window().createMainWindow(MainWindowSettings{});
         metrics.creationClientRect = Rect{0, 0, 414, 552};
-        metrics.boldFont = headless.createFont(21, 700);
-        metrics.normalFont = headless.createFont(21, 300);
+        metrics.boldFont = headless.drawing().createFont(21, 700);
+        metrics.normalFont = headless.drawing().createFont(21, 300);
     }
 
     const ControlRecord& created(int commandId) {
@@ -42,11 +42,17 @@ class PageControlsTest : public ::testing::Test {
     PictureBook book;
     StoryDatabase story{book.book};
     HeadlessPlatform headless;
-    MessageBoxSink messages{headless};
+    MessageBoxSink messages{headless.dialogs()};
     PageItemList items{story, messages};
     PageMetrics metrics;
     RecordingWindow window;
-    PageControls controls{story, headless, items, metrics, window};
+    PageControls controls = controlsOver(headless.controls(), headless.drawing());
+
+    // The page's controls over these two roles and the rest of the headless backend.
+    PageControls controlsOver(Controls& roleControls, Drawing& drawing) {
+        return PageControls(story, roleControls, drawing, headless.dialogs(), headless.window(),
+                            items, metrics, window);
+    }
 };
 
 TEST_F(PageControlsTest, AnswerBoxSizeFollowsItsLengthAndTheLineHeight) {
@@ -271,19 +277,47 @@ TEST_F(PageControlsTest, KeyFilterHandsOtherKeysToThePreviousFilter) {
         int calls = 0;
     } previous;
     // A backend that already filters the box's keys keeps seeing the keys the reader leaves.
-    class PrefilteringPlatform : public pagetest::ForwardingPlatform {
+    class PrefilteringControls : public Controls {
       public:
-        PrefilteringPlatform(HeadlessPlatform& inner, KeyFilter& filter)
-            : ForwardingPlatform(inner), filter_(filter) {}
+        PrefilteringControls(Controls& inner, KeyFilter& filter) : inner_(inner), filter_(filter) {}
         KeyFilter* setKeyFilter(ControlHandle control, KeyFilter* filter) override {
             inner_.setKeyFilter(control, filter);
             return &filter_;
         }
+        ControlHandle createControl(const ControlSettings& settings) override {
+            return inner_.createControl(settings);
+        }
+        void destroyControl(ControlHandle control) override { inner_.destroyControl(control); }
+        void moveControl(ControlHandle control, Rect place) override {
+            inner_.moveControl(control, place);
+        }
+        void showControl(ControlHandle control, bool visible) override {
+            inner_.showControl(control, visible);
+        }
+        void enableControl(ControlHandle control, bool enabled) override {
+            inner_.enableControl(control, enabled);
+        }
+        void setFocus(ControlHandle control) override { inner_.setFocus(control); }
+        void setTextLimit(ControlHandle control, int maximumCharacters) override {
+            inner_.setTextLimit(control, maximumCharacters);
+        }
+        int controlText(ControlHandle control, char* buffer, int capacity) override {
+            return inner_.controlText(control, buffer, capacity);
+        }
+        bool checkState(ControlHandle control) override { return inner_.checkState(control); }
+        void setCheckState(ControlHandle control, bool checked) override {
+            inner_.setCheckState(control, checked);
+        }
+        void setButtonImage(ControlHandle control, BitmapHandle bitmap) override {
+            inner_.setButtonImage(control, bitmap);
+        }
+        std::uint32_t lastErrorCode() override { return inner_.lastErrorCode(); }
 
       private:
+        Controls& inner_;
         KeyFilter& filter_;
-    } platform(headless, previous);
-    PageControls withPrevious(story, platform, items, metrics, window);
+    } prefiltering(headless.controls(), previous);
+    PageControls withPrevious = controlsOver(prefiltering, headless.drawing());
     withPrevious.addAnswerBox(5);
     EXPECT_TRUE(withPrevious.answerBoxKeyFilter(4000, Key::Left));
     EXPECT_TRUE(withPrevious.answerBoxKeyFilter(4000, Key::Enter));
@@ -300,15 +334,24 @@ TEST_F(PageControlsTest, NarrowLabelIsWidenedToThreePixelsPerCharacter) {
         void invertRect(Rect) override {}
         void drawBitmap(BitmapHandle, int, int, int, int) override {}
     };
-    class NarrowPlatform : public pagetest::ForwardingPlatform {
+    // Word buttons only measure; they load no bitmap and make no font.
+    class NarrowDrawing : public Drawing {
       public:
-        using ForwardingPlatform::ForwardingPlatform;
         Surface& measuringSurface() override { return surface_; }
+        FontHandle createFont(int, int) override { return kDefaultFont; }
+        void destroyFont(FontHandle) override {}
+        FontMetrics defaultFontMetrics() override { return {10, 2}; }
+        int verticalDpi() override { return 96; }
+        Surface& beginPaint() override { return surface_; }
+        void endPaint() override {}
+        BitmapHandle loadBitmap(int) override { return 0; }
+        Size bitmapSize(BitmapHandle) override { return {}; }
+        void releaseBitmap(BitmapHandle) override {}
 
       private:
         NarrowSurface surface_;
-    } platform(headless);
-    PageControls narrow(story, platform, items, metrics, window);
+    } narrowDrawing;
+    PageControls narrow = controlsOver(headless.controls(), narrowDrawing);
     narrow.addWordButton("abcdef");
     EXPECT_EQ(narrow.button(0).width, 3 * 6 + 12);
     EXPECT_EQ(narrow.button(0).height, 14);
@@ -322,13 +365,14 @@ TEST_F(PageControlsTest, DrawButtonDrawsTheLabelOrTheBitmap) {
     controls.addPictureButton(pagetest::kCoverPicture);
     controls.addButton("OK", 519);
 
-    Surface& surface = headless.measuringSurface();
+    Surface& surface = headless.drawing().measuringSurface();
     const FontHandle before = surface.selectFont(kDefaultFont);
-    controls.drawButton(5000, headless.beginPaint(), Rect{0, 0, 33, 29});
-    controls.drawButton(5001, headless.beginPaint(), Rect{0, 0, 44, 29});
-    controls.drawButton(5002, headless.beginPaint(), Rect{0, 0, 40, 30});
-    controls.drawButton(519, headless.beginPaint(), Rect{0, 0, 28, 29});   // draws itself
-    controls.drawButton(5004, headless.beginPaint(), Rect{0, 0, 28, 29});  // no such button
+    controls.drawButton(5000, headless.drawing().beginPaint(), Rect{0, 0, 33, 29});
+    controls.drawButton(5001, headless.drawing().beginPaint(), Rect{0, 0, 44, 29});
+    controls.drawButton(5002, headless.drawing().beginPaint(), Rect{0, 0, 40, 30});
+    controls.drawButton(519, headless.drawing().beginPaint(), Rect{0, 0, 28, 29});  // draws itself
+    controls.drawButton(5004, headless.drawing().beginPaint(),
+                        Rect{0, 0, 28, 29});  // no such button
     surface.selectFont(before);
 
     const std::vector<DrawRecord>& drawn = headless.drawn();
@@ -347,7 +391,7 @@ TEST_F(PageControlsTest, DrawButtonDrawsTheLabelOrTheBitmap) {
 
 TEST_F(PageControlsTest, DrawButtonRestoresTheSelectedFont) {
     controls.addWordButton("x");
-    Surface& surface = headless.beginPaint();
+    Surface& surface = headless.drawing().beginPaint();
     surface.selectFont(metrics.boldFont);
     controls.drawButton(5000, surface, Rect{0, 0, 19, 29});
     EXPECT_EQ(surface.selectFont(kDefaultFont), metrics.boldFont);
@@ -363,7 +407,7 @@ TEST_F(PageControlsTest, DestroyRemovesControlsAndBitmaps) {
     EXPECT_EQ(controls.answerBoxCount(), 0);
     EXPECT_EQ(controls.buttonCount(), 0);
     EXPECT_EQ(headless.liveBitmapCount(), 0);
-    for (const ControlRecord& control : headless.controls()) {
+    for (const ControlRecord& control : headless.controls().controls()) {
         EXPECT_TRUE(control.destroyed) << control.settings.commandId;
     }
 }
@@ -392,7 +436,7 @@ TEST_F(PageControlsTest, AdoptedControlTakesTheNextSlot) {
     ControlSettings settings;
     settings.kind = ControlKind::CheckBox;
     settings.commandId = 518;
-    const ControlHandle box = headless.createControl(settings);
+    const ControlHandle box = headless.controls().createControl(settings);
     ButtonRecord record;
     record.width = 98;
     record.height = 20;

@@ -26,7 +26,7 @@ class PageItemsTest : public ::testing::Test {
     PictureBook fixture;
     StoryDatabase story{fixture.book};
     HeadlessPlatform platform;
-    MessageBoxSink messages{platform};
+    MessageBoxSink messages{platform.dialogs()};
     PageItemList items{story, messages};
 
     int messageCount(const std::string& text) const {

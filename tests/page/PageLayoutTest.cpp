@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "tests/page/ForwardingPlatform.h"
 #include "tests/page/ReaderPage.h"
 
 namespace velmora {
@@ -44,31 +43,27 @@ TEST(PageLayout, ReaderFontsFollowPointSizeAndDpi) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedHeight);
         HeadlessPlatform headless;
-        class DpiPlatform : public pagetest::ForwardingPlatform {
-          public:
-            DpiPlatform(HeadlessPlatform& inner, int dpi) : ForwardingPlatform(inner), dpi_(dpi) {}
-            int verticalDpi() override { return dpi_; }
-
-          private:
-            int dpi_;
-        } platform(headless, c.dpi);
+        headless.drawing().setVerticalDpi(c.dpi);
+        const PlatformRoles platform = headless.roles();
         pagetest::PictureBook book;
         StoryDatabase story(book.book);
-        MessageBoxSink messages(platform);
+        MessageBoxSink messages(platform.dialogs);
         PageItemList items(story, messages);
         PageMetrics metrics;
         pagetest::RecordingWindow window;
-        PageControls controls(story, platform, items, metrics, window);
+        PageControls controls(story, platform.controls, platform.drawing, platform.dialogs,
+                              platform.window, items, metrics, window);
         NavigationBarHost bar;
-        Scroller scroller(platform, bar);
+        Scroller scroller(platform.scrollBar, platform.window, bar);
         struct NothingToBuild : PageBuilder {
             void buildPage() override {}
         } builder;
-        PageLayout layout(platform, items, controls, metrics, scroller, builder, bar, c.points);
+        PageLayout layout(platform.window, platform.drawing, platform.controls, items, controls,
+                          metrics, scroller, builder, c.points);
         layout.createReaderFonts();
 
         // Measured height is the font's height + 4; bold is 8 wide, normal 7.
-        Surface& surface = headless.measuringSurface();
+        Surface& surface = platform.drawing.measuringSurface();
         surface.selectFont(metrics.boldFont);
         EXPECT_EQ(surface.measureText("ab", 2), (Size{16, c.expectedHeight + 4}));
         surface.selectFont(metrics.normalFont);
@@ -124,7 +119,8 @@ TEST(PageLayout, SecondWordThatDoesNotFitStartsTheNextLine) {
     // A line that wraps inside a run advances by its height + 1.
     EXPECT_EQ(texts[1].text, "bbbbbbbbbb");
     EXPECT_EQ(texts[1].rect, (Rect{24, 26, kRightLimit, 26 + kTextHeight}));
-    EXPECT_EQ(page.platform.scrollBar().maximum, 552 - 43 - 1);  // content 52: nothing scrolls
+    EXPECT_EQ(page.platform.scrollBar().info().maximum,
+              552 - 43 - 1);  // content 52: nothing scrolls
 }
 
 TEST(PageLayout, LongRunDrawsFullLinesAtOnceAndQueuesItsLastLine) {
@@ -420,7 +416,7 @@ TEST(PageLayout, LastAnswerBoxPlacedHasTheFocusAfterEveryPaint) {
     });
     const ControlHandle second = page.controls.answerBoxHandle(1);
     EXPECT_EQ(page.platform.focus(), second);
-    page.platform.setFocus(page.controls.answerBoxHandle(0));
+    page.platform.controls().setFocus(page.controls.answerBoxHandle(0));
     page.repaint();
     EXPECT_EQ(page.platform.focus(), second);
 }

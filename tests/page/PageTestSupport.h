@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/PlatformTypes.h"
 #include "story/StoryDatabase.h"
 #include "support/EmptyBook.h"
 

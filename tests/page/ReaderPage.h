@@ -34,9 +34,9 @@ class ReaderPage : private PictureBook, public HeadlessPage {
     explicit ReaderPage(int clientWidth = 414, int clientHeight = 552)
         : HeadlessPage(PictureBook::book) {
         platform.setClientSize(clientWidth, clientHeight);
-        platform.setEventHandler(this);
-        platform.createMainWindow(MainWindowSettings{});
-        metrics.creationClientRect = platform.clientRect();
+        platform.window().setEventHandler(this);
+        platform.window().createMainWindow(MainWindowSettings{});
+        metrics.creationClientRect = platform.window().clientRect();
         setBuildStep([this] {
             if (builder.build) {
                 builder.build();
@@ -48,7 +48,7 @@ class ReaderPage : private PictureBook, public HeadlessPage {
     void show(std::function<void()> build) {
         builder.build = std::move(build);
         layout.markPageDirty();
-        platform.showMainWindow();
+        platform.window().showMainWindow();
     }
 
     // The text drawn by the latest paint of the main window, in order.

@@ -33,7 +33,7 @@ TEST(Scroller, RangeIsRoundedUpToWholeScrollPages) {
         SCOPED_TRACE(c.contentHeight);
         ReaderPage page(kClientWidth, kClientHeightForPage500);
         showPageOfHeight(page, c.contentHeight);
-        const ScrollInfo& bar = page.platform.scrollBar();
+        const ScrollInfo& bar = page.platform.scrollBar().info();
         EXPECT_EQ(bar.minimum, 0);
         EXPECT_EQ(bar.maximum, c.expectedMaximum);
         EXPECT_EQ(bar.page, 500);
@@ -45,9 +45,9 @@ TEST(Scroller, RangeIsRoundedUpToWholeScrollPages) {
 TEST(Scroller, RangeWithoutAScrollPageIsTheContentHeight) {
     HeadlessPlatform platform;
     NavigationBarHost bar;
-    Scroller scroller(platform, bar);
+    Scroller scroller(platform.scrollBar(), platform.window(), bar);
     EXPECT_FALSE(scroller.updateRange(300));
-    EXPECT_EQ(platform.scrollBar().maximum, 300);
+    EXPECT_EQ(platform.scrollBar().info().maximum, 300);
     EXPECT_FALSE(scroller.updateRange(0));  // unchanged page height: nothing divides by it
 }
 
@@ -77,11 +77,11 @@ TEST(Scroller, RequestsMoveThePageByLinesPagesAndToItsEnds) {
         ReaderPage page(kClientWidth, kClientHeightForPage500);
         showPageOfHeight(page, 1500);
         page.platform.dragThumb(c.start);
-        ASSERT_EQ(page.platform.scrollBar().position, c.start);
+        ASSERT_EQ(page.platform.scrollBar().info().position, c.start);
         ASSERT_EQ(page.scroller.offset(), -c.start);
 
         page.scroller.onVerticalScroll(c.request);
-        EXPECT_EQ(page.platform.scrollBar().position, c.expected);
+        EXPECT_EQ(page.platform.scrollBar().info().position, c.expected);
         EXPECT_EQ(page.scroller.offset(), -c.expected);
         EXPECT_EQ(page.platform.scrolledBy(), -c.expected);
     }
@@ -100,12 +100,12 @@ TEST(Scroller, LineDownAtTheEndMovesAndPaintsNothing) {
     ReaderPage page(kClientWidth, kClientHeightForPage500);
     showPageOfHeight(page, 1000);
     page.scroller.onVerticalScroll(kScrollBottom);
-    EXPECT_EQ(page.platform.scrollBar().position, 501);
+    EXPECT_EQ(page.platform.scrollBar().info().position, 501);
     const int paints = page.platform.paintCount();
     const int scrolled = page.platform.scrolledBy();
 
     page.scroller.onVerticalScroll(kScrollLineDown);
-    EXPECT_EQ(page.platform.scrollBar().position, 501);
+    EXPECT_EQ(page.platform.scrollBar().info().position, 501);
     EXPECT_EQ(page.platform.paintCount(), paints);
     EXPECT_EQ(page.platform.scrolledBy(), scrolled);
     EXPECT_EQ(page.scroller.offset(), -501);
@@ -126,9 +126,9 @@ TEST(Scroller, ScrollKeysArePostedToTheWindow) {
         showPageOfHeight(page, 1500);
         page.platform.dragThumb(100);
         page.platform.pressKey(0, c.key);
-        EXPECT_EQ(page.platform.scrollBar().position, 100);  // not before the key is done
+        EXPECT_EQ(page.platform.scrollBar().info().position, 100);  // not before the key is done
         page.platform.runPostedMessages();
-        EXPECT_EQ(page.platform.scrollBar().position, c.expected);
+        EXPECT_EQ(page.platform.scrollBar().info().position, c.expected);
     }
 }
 
@@ -183,8 +183,8 @@ TEST(Scroller, SizeChangeShowsThePageFromItsTop) {
     EXPECT_EQ(page.scroller.offset(), 0);
     EXPECT_EQ(page.scroller.scrollPageHeight(), 600);
     EXPECT_EQ(page.scroller.textArea(), (Rect{0, 0, kClientWidth, 643 - kNavigationBarHeight}));
-    EXPECT_EQ(page.platform.scrollBar().position, 0);
-    EXPECT_EQ(page.platform.scrollBar().maximum, 1800);
+    EXPECT_EQ(page.platform.scrollBar().info().position, 0);
+    EXPECT_EQ(page.platform.scrollBar().info().maximum, 1800);
     EXPECT_EQ(page.drawnTexts().at(0).rect.top, 0);
     EXPECT_EQ(page.drawnOfKind(DrawRecord::Kind::Invert).size(), 1u);
 }
@@ -195,11 +195,11 @@ TEST(Scroller, SizeChangePlacesTheNavigationBarAndKeepsTheSavedMaximum) {
         Size placed;
     } bar;
     HeadlessPlatform platform;
-    Scroller scroller(platform, bar);
+    Scroller scroller(platform.scrollBar(), platform.window(), bar);
     scroller.onSize(300, 243);
     EXPECT_EQ(bar.placed, (Size{300, 243}));
-    EXPECT_EQ(platform.scrollBar().maximum, kInitialScrollMaximum);
-    EXPECT_EQ(platform.scrollBar().page, 200);
+    EXPECT_EQ(platform.scrollBar().info().maximum, kInitialScrollMaximum);
+    EXPECT_EQ(platform.scrollBar().info().page, 200);
 }
 
 TEST(Scroller, RebuiltPageIsMeasuredAgainEvenWhenItIsAsHighAsTheLastOne) {
@@ -209,8 +209,8 @@ TEST(Scroller, RebuiltPageIsMeasuredAgainEvenWhenItIsAsHighAsTheLastOne) {
     page.scroller.resetOffset();  // what navigation does
     page.layout.markPageDirty();
     page.repaint();
-    EXPECT_EQ(page.platform.scrollBar().position, 0);
-    EXPECT_EQ(page.platform.scrollBar().maximum, 1500);
+    EXPECT_EQ(page.platform.scrollBar().info().position, 0);
+    EXPECT_EQ(page.platform.scrollBar().info().maximum, 1500);
     EXPECT_EQ(page.drawnOfKind(DrawRecord::Kind::Bitmap).at(0).rect.top, 0);
 }
 

@@ -21,24 +21,24 @@ class PageTurn {
 
     void run() {
         for (ControlHandle& handle : handles_) {
-            platform_.destroyControl(handle);
+            platform_.controls().destroyControl(handle);
         }
         for (int i = 0; i < kControls; ++i) {
-            handles_[i] = platform_.createControl(settings(i));
-            platform_.moveControl(handles_[i], Rect{i * 10, 40, i * 10 + 60, 64}, false);
-            platform_.showControl(handles_[i], true);
+            handles_[i] = platform_.controls().createControl(settings(i));
+            platform_.controls().moveControl(handles_[i], Rect{i * 10, 40, i * 10 + 60, 64});
+            platform_.controls().showControl(handles_[i], true);
         }
-        platform_.setTextLimit(handles_[0], 12);
-        platform_.setFocus(handles_[0]);
-        BitmapHandle picture = platform_.loadBitmap(1701);
-        platform_.invalidateAll();
-        platform_.updateNow();
-        platform_.releaseBitmap(picture);
-        platform_.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
+        platform_.controls().setTextLimit(handles_[0], 12);
+        platform_.controls().setFocus(handles_[0]);
+        BitmapHandle picture = platform_.drawing().loadBitmap(1701);
+        platform_.window().invalidateAll();
+        platform_.window().updateNow();
+        platform_.drawing().releaseBitmap(picture);
+        platform_.window().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
         platform_.runPostedMessages();
-        platform_.setScrollInfo(kScrollAll, ScrollInfo{0, 1000, 500, 16}, true);
-        platform_.scrollClientArea(-16, Rect{0, 0, 414, 527});
-        platform_.playSound("DIGGING");
+        platform_.scrollBar().setScrollInfo(kScrollAll, ScrollInfo{0, 1000, 500, 16});
+        platform_.scrollBar().scrollClientArea(-16, Rect{0, 0, 414, 527});
+        platform_.sound().playSound("DIGGING");
     }
 
   private:
@@ -65,11 +65,11 @@ class QuietPainter final : public WindowEvents {
     explicit QuietPainter(HeadlessPlatform& platform) : platform_(platform) {}
 
     void onCreate() override {
-        light_ = platform_.createFont(16, 400);
-        bold_ = platform_.createFont(16, 700);
+        light_ = platform_.drawing().createFont(16, 400);
+        bold_ = platform_.drawing().createFont(16, 700);
     }
     void onPaint() override {
-        Surface& surface = platform_.beginPaint();
+        Surface& surface = platform_.drawing().beginPaint();
         FontHandle fonts[] = {kDefaultFont, light_, bold_};
         for (int i = 0; i < 50; ++i) {
             FontHandle previous = surface.selectFont(fonts[i % 3]);
@@ -80,7 +80,7 @@ class QuietPainter final : public WindowEvents {
         }
         surface.invertRect(Rect{0, 0, 50, 20});
         surface.drawBitmap(1, 0, 0, 10, 10);
-        platform_.endPaint();
+        platform_.drawing().endPaint();
     }
     void onDrawItem(int, Surface& surface, Rect rect) override {
         surface.drawText("word", 4, rect, kTextCenter);
@@ -102,10 +102,10 @@ class QuietPainter final : public WindowEvents {
 TEST(HeadlessAllocationTest, AWarmedUpPageTurnAllocatesNothingWithRecordingOff) {
     HeadlessPlatform platform;
     QuietPainter painter(platform);
-    platform.setEventHandler(&painter);
+    platform.window().setEventHandler(&painter);
     platform.addBitmap(1701, 120, 80);
-    platform.createMainWindow(MainWindowSettings{});
-    platform.showMainWindow();
+    platform.window().createMainWindow(MainWindowSettings{});
+    platform.window().showMainWindow();
     platform.setRecording(false);
     PageTurn turn(platform);
     turn.run();  // warm-up: the first controls take their slots

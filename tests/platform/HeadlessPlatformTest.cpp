@@ -19,11 +19,11 @@ using ::testing::IsEmpty;
 
 class HeadlessPlatformTest : public ::testing::Test {
   protected:
-    HeadlessPlatformTest() { platform.setEventHandler(&events); }
+    HeadlessPlatformTest() { platform.window().setEventHandler(&events); }
 
     void openWindow() {
-        platform.createMainWindow(MainWindowSettings{});
-        platform.showMainWindow();
+        platform.window().createMainWindow(MainWindowSettings{});
+        platform.window().showMainWindow();
         events.log.clear();
     }
 
@@ -37,7 +37,7 @@ class HeadlessPlatformTest : public ::testing::Test {
         settings.width = place.width();
         settings.height = place.height();
         settings.text = text;
-        return platform.createControl(settings);
+        return platform.controls().createControl(settings);
     }
 
     HeadlessPlatform platform;
@@ -45,9 +45,9 @@ class HeadlessPlatformTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessPlatformTest, MeasuresEveryCharacterAlikeInEachFont) {
-    FontHandle light = platform.createFont(18, 400);
-    FontHandle nearlyBold = platform.createFont(18, 599);
-    FontHandle bold = platform.createFont(22, 600);
+    FontHandle light = platform.drawing().createFont(18, 400);
+    FontHandle nearlyBold = platform.drawing().createFont(18, 599);
+    FontHandle bold = platform.drawing().createFont(22, 600);
     struct Case {
         FontHandle font;
         const char* text;
@@ -59,7 +59,7 @@ TEST_F(HeadlessPlatformTest, MeasuresEveryCharacterAlikeInEachFont) {
         {nearlyBold, "Hello", {35, 22}},  {bold, "Hello", {40, 26}},
         {bold, "Hello world", {88, 26}},  {bold, "", {0, 26}},
     };
-    Surface& surface = platform.measuringSurface();
+    Surface& surface = platform.drawing().measuringSurface();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("font ") + std::to_string(c.font) + " \"" + c.text + "\"");
         surface.selectFont(c.font);
@@ -69,38 +69,38 @@ TEST_F(HeadlessPlatformTest, MeasuresEveryCharacterAlikeInEachFont) {
 }
 
 TEST_F(HeadlessPlatformTest, FixedSystemFactsUntilATestChangesThem) {
-    EXPECT_EQ(platform.defaultFontMetrics().height, 16);
-    EXPECT_EQ(platform.defaultFontMetrics().averageCharWidth, 7);
-    EXPECT_EQ(platform.verticalDpi(), 96);
-    EXPECT_EQ(platform.screenHeight(), 768);
-    EXPECT_EQ(platform.osVersion().major, 6);
-    EXPECT_EQ(platform.osVersion().minor, 1);
-    EXPECT_FALSE(platform.bringRunningReaderForward("VRX4korvale"));
+    EXPECT_EQ(platform.drawing().defaultFontMetrics().height, 16);
+    EXPECT_EQ(platform.drawing().defaultFontMetrics().averageCharWidth, 7);
+    EXPECT_EQ(platform.drawing().verticalDpi(), 96);
+    EXPECT_EQ(platform.system().screenHeight(), 768);
+    EXPECT_EQ(platform.system().osVersion().major, 6);
+    EXPECT_EQ(platform.system().osVersion().minor, 1);
+    EXPECT_FALSE(platform.system().bringRunningReaderForward("VRX4korvale"));
 
     platform.setScreenHeight(600);
     platform.setOsVersion(OsVersion{5, 1});
     platform.setTickCount(123456);
     platform.setRunningReader(true);
-    EXPECT_EQ(platform.screenHeight(), 600);
-    EXPECT_EQ(platform.osVersion().major, 5);
-    EXPECT_EQ(platform.tickCount(), 123456u);
-    EXPECT_TRUE(platform.bringRunningReaderForward("VRX4korvale"));
+    EXPECT_EQ(platform.system().screenHeight(), 600);
+    EXPECT_EQ(platform.system().osVersion().major, 5);
+    EXPECT_EQ(platform.system().tickCount(), 123456u);
+    EXPECT_TRUE(platform.system().bringRunningReaderForward("VRX4korvale"));
 }
 
 TEST_F(HeadlessPlatformTest, SelectFontReturnsThePreviousFontAndTextRecordsTheSelectedOne) {
-    FontHandle light = platform.createFont(16, 400);
-    FontHandle bold = platform.createFont(16, 700);
+    FontHandle light = platform.drawing().createFont(16, 400);
+    FontHandle bold = platform.drawing().createFont(16, 700);
     events.paint = [&] {
-        Surface& surface = platform.beginPaint();
+        Surface& surface = platform.drawing().beginPaint();
         EXPECT_EQ(surface.selectFont(bold), kDefaultFont);
         surface.drawText("Title", 5, Rect{0, 0, 100, 20}, kTextCenter | kTextSingleLine);
         EXPECT_EQ(surface.selectFont(light), bold);
         surface.drawText("body text", 4, Rect{0, 20, 100, 40}, kTextNoPrefix);
         EXPECT_EQ(surface.selectFont(kDefaultFont), light);
-        platform.endPaint();
+        platform.drawing().endPaint();
     };
-    platform.createMainWindow(MainWindowSettings{});
-    platform.showMainWindow();
+    platform.window().createMainWindow(MainWindowSettings{});
+    platform.window().showMainWindow();
 
     const std::vector<DrawRecord>& drawn = platform.drawn();
     ASSERT_EQ(drawn.size(), 2u);
@@ -117,7 +117,7 @@ TEST_F(HeadlessPlatformTest, SelectFontReturnsThePreviousFontAndTextRecordsTheSe
 }
 
 TEST_F(HeadlessPlatformTest, MeasuringSurfaceRecordsNothing) {
-    Surface& surface = platform.measuringSurface();
+    Surface& surface = platform.drawing().measuringSurface();
     surface.drawText("unseen", 6, Rect{0, 0, 50, 20}, 0);
     surface.invertRect(Rect{0, 0, 50, 20});
     EXPECT_THAT(platform.drawn(), IsEmpty());
@@ -152,18 +152,19 @@ TEST_F(HeadlessPlatformTest, ScrollPositionIsClampedAndTheBarEnabledOnlyWhenItCa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform.setScrollInfo(c.fields, c.info, true);
-        EXPECT_EQ(platform.scrollInfo().position, c.position);
+        platform.scrollBar().setScrollInfo(c.fields, c.info);
+        EXPECT_EQ(platform.scrollBar().scrollInfo().position, c.position);
         EXPECT_EQ(platform.scrollBarEnabled(), c.enabled);
     }
-    EXPECT_EQ(platform.scrollInfo(), (ScrollInfo{10, 20, 5, 16, 10}));
+    EXPECT_EQ(platform.scrollBar().scrollInfo(), (ScrollInfo{10, 20, 5, 16, 10}));
 }
 
 TEST_F(HeadlessPlatformTest, DraggingTheThumbSendsTrackThenReleaseThenEnd) {
-    platform.setScrollInfo(kScrollAll, ScrollInfo{0, 1000, 500, 0}, true);
+    platform.scrollBar().setScrollInfo(kScrollAll, ScrollInfo{0, 1000, 500, 0});
     events.scroll = [&](int code) {
         if (code == kScrollThumbTrack) {
-            events.log.push_back("track at " + std::to_string(platform.scrollInfo().trackPosition));
+            events.log.push_back("track at " +
+                                 std::to_string(platform.scrollBar().scrollInfo().trackPosition));
         }
     };
     platform.dragThumb(250);
@@ -186,8 +187,8 @@ TEST_F(HeadlessPlatformTest, KeysOfAControlGoThroughItsFilterAndNoFurther) {
     ControlHandle box = create(ControlKind::AnswerBox, 4000);
     ConsumeTab first;
     ConsumeTab second;
-    EXPECT_EQ(platform.setKeyFilter(box, &first), nullptr);
-    EXPECT_EQ(platform.setKeyFilter(box, &second), &first);
+    EXPECT_EQ(platform.controls().setKeyFilter(box, &first), nullptr);
+    EXPECT_EQ(platform.controls().setKeyFilter(box, &second), &first);
 
     platform.pressKey(4000, Key::Tab);
     platform.pressKey(4000, Key::PageDown);
@@ -203,13 +204,13 @@ TEST_F(HeadlessPlatformTest, ClickingACheckBoxTogglesItBeforeTheCommand) {
     openWindow();
     ControlHandle box = create(ControlKind::CheckBox, 211, "Sound");
     events.command = [&](int) {
-        events.log.push_back(platform.checkState(box) ? "checked" : "unchecked");
+        events.log.push_back(platform.controls().checkState(box) ? "checked" : "unchecked");
     };
     EXPECT_TRUE(platform.click(211));
     EXPECT_TRUE(platform.click(211));
     EXPECT_THAT(events.log, ElementsAre("command 211 0", "checked", "command 211 0", "unchecked"));
-    platform.setCheckState(box, true);
-    EXPECT_TRUE(platform.checkState(box));
+    platform.controls().setCheckState(box, true);
+    EXPECT_TRUE(platform.controls().checkState(box));
 }
 
 TEST_F(HeadlessPlatformTest, OnlyLiveVisibleEnabledButtonsCanBeClicked) {
@@ -219,9 +220,9 @@ TEST_F(HeadlessPlatformTest, OnlyLiveVisibleEnabledButtonsCanBeClicked) {
     ControlHandle disabled = create(ControlKind::BitmapButton, 3);
     ControlHandle gone = create(ControlKind::PushButton, 4);
     create(ControlKind::AnswerBox, 5);
-    platform.showControl(hidden, false);
-    platform.enableControl(disabled, false);
-    platform.destroyControl(gone);
+    platform.controls().showControl(hidden, false);
+    platform.controls().enableControl(disabled, false);
+    platform.controls().destroyControl(gone);
 
     for (int id : {2, 3, 4, 5, 6}) {
         SCOPED_TRACE(id);
@@ -235,10 +236,10 @@ TEST_F(HeadlessPlatformTest, ArmedFailuresMakeTheNextControlsFailWithTheirCode) 
     platform.failNextControls(2, 0x57);
     EXPECT_EQ(create(ControlKind::PushButton, 1), 0);
     EXPECT_EQ(create(ControlKind::AnswerBox, 4000), 0);
-    EXPECT_EQ(platform.lastErrorCode(), 0x57u);
+    EXPECT_EQ(platform.controls().lastErrorCode(), 0x57u);
     ControlHandle third = create(ControlKind::PushButton, 2);
     EXPECT_NE(third, 0);
-    EXPECT_EQ(platform.controls().size(), 1u);
+    EXPECT_EQ(platform.controls().controls().size(), 1u);
     EXPECT_EQ(platform.control(2)->handle, third);
 }
 
@@ -253,24 +254,24 @@ TEST_F(HeadlessPlatformTest, ControlRecordsFollowTheCalls) {
     EXPECT_TRUE(record->visible);
     EXPECT_EQ(platform.control(4000)->text, "");
 
-    platform.moveControl(button, Rect{10, 40, 90, 60}, false);
-    platform.setFocus(box);
+    platform.controls().moveControl(button, Rect{10, 40, 90, 60});
+    platform.controls().setFocus(box);
     EXPECT_EQ(platform.controlByHandle(button)->place, (Rect{10, 40, 90, 60}));
     EXPECT_EQ(platform.controlByHandle(button)->moveCount, 1);
     EXPECT_EQ(platform.focus(), box);
 
-    platform.destroyControl(box);
+    platform.controls().destroyControl(box);
     EXPECT_EQ(platform.focus(), 0);
     EXPECT_EQ(platform.control(4000), nullptr);
     EXPECT_TRUE(platform.controlByHandle(box)->destroyed);
-    platform.moveControl(box, Rect{}, false);  // a destroyed control is left alone
-    platform.moveControl(0, Rect{}, false);
+    platform.controls().moveControl(box, Rect{});  // a destroyed control is left alone
+    platform.controls().moveControl(0, Rect{});
     EXPECT_EQ(platform.controlByHandle(box)->moveCount, 0);
 }
 
 TEST_F(HeadlessPlatformTest, TypedTextIsCutToTheLimitAndReadBackToTheBuffer) {
     ControlHandle box = create(ControlKind::AnswerBox, 4000);
-    platform.setTextLimit(box, 6);
+    platform.controls().setTextLimit(box, 6);
     platform.type(4000, "lantern oil");
     EXPECT_EQ(platform.control(4000)->text, "lanter");
 
@@ -282,7 +283,7 @@ TEST_F(HeadlessPlatformTest, TypedTextIsCutToTheLimitAndReadBackToTheBuffer) {
         SCOPED_TRACE(c.capacity);
         char buffer[16];
         std::memset(buffer, 'x', sizeof buffer);
-        int copied = platform.controlText(box, buffer, c.capacity);
+        int copied = platform.controls().controlText(box, buffer, c.capacity);
         EXPECT_EQ(copied, static_cast<int>(std::strlen(c.expected)));
         EXPECT_STREQ(buffer, c.expected);
     }
@@ -290,18 +291,18 @@ TEST_F(HeadlessPlatformTest, TypedTextIsCutToTheLimitAndReadBackToTheBuffer) {
 
 TEST_F(HeadlessPlatformTest, MessageBoxesAreAnsweredFromTheScriptThenByDefault) {
     platform.scriptMessageBoxAnswers({MessageBoxAnswer::No, MessageBoxAnswer::Ok});
-    EXPECT_EQ(platform.messageBox("Quit?", "Reader", MessageBoxButtons::YesNo,
-                                  MessageBoxOwner::MainWindow),
+    EXPECT_EQ(platform.dialogs().messageBox("Quit?", "Reader", MessageBoxButtons::YesNo,
+                                            MessageBoxOwner::MainWindow),
               MessageBoxAnswer::No);
-    EXPECT_EQ(
-        platform.messageBox("Saved", "Reader", MessageBoxButtons::Ok, MessageBoxOwner::MainWindow),
-        MessageBoxAnswer::Ok);
-    EXPECT_EQ(
-        platform.messageBox("Again?", "Reader", MessageBoxButtons::YesNo, MessageBoxOwner::None),
-        MessageBoxAnswer::Yes);
-    EXPECT_EQ(
-        platform.messageBox("Null Edit Box", nullptr, MessageBoxButtons::Ok, MessageBoxOwner::None),
-        MessageBoxAnswer::Ok);
+    EXPECT_EQ(platform.dialogs().messageBox("Saved", "Reader", MessageBoxButtons::Ok,
+                                            MessageBoxOwner::MainWindow),
+              MessageBoxAnswer::Ok);
+    EXPECT_EQ(platform.dialogs().messageBox("Again?", "Reader", MessageBoxButtons::YesNo,
+                                            MessageBoxOwner::None),
+              MessageBoxAnswer::Yes);
+    EXPECT_EQ(platform.dialogs().messageBox("Null Edit Box", nullptr, MessageBoxButtons::Ok,
+                                            MessageBoxOwner::None),
+              MessageBoxAnswer::Ok);
 
     const std::vector<MessageBoxRecord>& boxes = platform.messageBoxes();
     ASSERT_EQ(boxes.size(), 4u);
@@ -315,12 +316,12 @@ TEST_F(HeadlessPlatformTest, MessageBoxesAreAnsweredFromTheScriptThenByDefault) 
 
 TEST_F(HeadlessPlatformTest, TimersFireOnlyWhileSet) {
     EXPECT_FALSE(platform.fireTimer(1));
-    platform.setTimer(1, 2000);
-    platform.setTimer(1, 500);
+    platform.window().setTimer(1, 2000);
+    platform.window().setTimer(1, 500);
     EXPECT_EQ(platform.timerInterval(1), 500);
     EXPECT_TRUE(platform.fireTimer(1));
     EXPECT_TRUE(platform.fireTimer(1)) << "a set timer stays set until killed";
-    platform.killTimer(1);
+    platform.window().killTimer(1);
     EXPECT_FALSE(platform.timerSet(1));
     EXPECT_FALSE(platform.fireTimer(1));
     EXPECT_THAT(events.log, ElementsAre("timer 1", "timer 1"));
@@ -330,11 +331,11 @@ TEST_F(HeadlessPlatformTest, PostedMessagesRunInOrderWithThosePostedMeanwhile) {
     openWindow();
     events.scroll = [&](int code) {
         if (code == kScrollLineDown) {
-            platform.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollBottom});
+            platform.window().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollBottom});
         }
     };
-    platform.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
-    platform.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollPageUp});
+    platform.window().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
+    platform.window().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollPageUp});
     EXPECT_THAT(events.log, IsEmpty()) << "nothing runs while posting";
     platform.runPostedMessages();
     EXPECT_THAT(events.log, ElementsAre("scroll 1", "scroll 2", "scroll 7"));
@@ -356,81 +357,81 @@ TEST_F(HeadlessPlatformTest, CloseDestroysTheWindowOnlyWhenTheReaderAgrees) {
 
 TEST_F(HeadlessPlatformTest, MessageLoopReturnsTheExitCodeOfQuit) {
     openWindow();
-    events.scroll = [&](int) { platform.postMessage(PostedMessage{PostedKind::Quit, 3}); };
-    platform.postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollTop});
-    EXPECT_EQ(platform.runMessageLoop(), 3);
+    events.scroll = [&](int) { platform.window().postMessage(PostedMessage{PostedKind::Quit, 3}); };
+    platform.window().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollTop});
+    EXPECT_EQ(platform.window().runMessageLoop(), 3);
     EXPECT_TRUE(platform.quitPosted());
     EXPECT_EQ(platform.exitCode(), 3);
 }
 
 TEST_F(HeadlessPlatformTest, MessageLoopWithNothingPostedReturnsInsteadOfWaiting) {
     openWindow();
-    EXPECT_EQ(platform.runMessageLoop(), 0);
+    EXPECT_EQ(platform.window().runMessageLoop(), 0);
     EXPECT_FALSE(platform.quitPosted());
 }
 
 TEST_F(HeadlessPlatformTest, ARepaintAskedForInsideAPaintRunsOnceAfterIt) {
     bool repaintWanted = true;
     events.paint = [&] {
-        platform.beginPaint();
-        platform.endPaint();
+        platform.drawing().beginPaint();
+        platform.drawing().endPaint();
         if (repaintWanted) {
             repaintWanted = false;
-            platform.invalidateAll();
-            platform.updateNow();
+            platform.window().invalidateAll();
+            platform.window().updateNow();
             events.log.push_back("first paint ends");
         }
     };
-    platform.createMainWindow(MainWindowSettings{});
-    platform.showMainWindow();
+    platform.window().createMainWindow(MainWindowSettings{});
+    platform.window().showMainWindow();
     EXPECT_THAT(events.log,
                 ElementsAre("create", "size 414x552", "paint", "first paint ends", "paint"));
     EXPECT_EQ(platform.paintCount(), 2);
 
-    platform.updateNow();  // nothing is invalid any more
+    platform.window().updateNow();  // nothing is invalid any more
     EXPECT_EQ(platform.paintCount(), 2);
 }
 
 TEST_F(HeadlessPlatformTest, APaintThatAlwaysAsksForMoreStopsAfterTheLastPass) {
     events.paint = [&] {
-        platform.invalidateAll();
-        platform.updateNow();
+        platform.window().invalidateAll();
+        platform.window().updateNow();
     };
-    platform.createMainWindow(MainWindowSettings{});
-    platform.showMainWindow();
+    platform.window().createMainWindow(MainWindowSettings{});
+    platform.window().showMainWindow();
     EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "paint"),
-              HeadlessPlatform::kMaxPaintPasses);
+              HeadlessWindow::kMaxPaintPasses);
 }
 
 TEST_F(HeadlessPlatformTest, OwnerDrawnButtonsAreDrawnAfterTheWindowPaint) {
     events.paint = [&] {
-        platform.beginPaint().drawText("page", 4, Rect{0, 0, 28, 20}, 0);
-        platform.endPaint();
+        platform.drawing().beginPaint().drawText("page", 4, Rect{0, 0, 28, 20}, 0);
+        platform.drawing().endPaint();
     };
-    platform.createMainWindow(MainWindowSettings{});
+    platform.window().createMainWindow(MainWindowSettings{});
     create(ControlKind::OwnerDrawnButton, 5000, "", Rect{5, 5, 65, 29});
     ControlHandle hidden = create(ControlKind::OwnerDrawnButton, 5001);
     create(ControlKind::PushButton, 100);
-    platform.showControl(hidden, false);
+    platform.controls().showControl(hidden, false);
     events.drawItem = [&](int, Surface& surface, Rect rect) {
         surface.drawText("word", 4, rect, kTextCenter);
     };
-    platform.showMainWindow();
+    platform.window().showMainWindow();
     EXPECT_THAT(events.log, ElementsAre("create", "size 414x552", "paint", "drawItem 5000 60x24"));
     ASSERT_EQ(platform.drawn().size(), 2u);
     EXPECT_EQ(platform.drawn()[0].commandId, 0);
     EXPECT_EQ(platform.drawn()[1].commandId, 5000);
     EXPECT_EQ(platform.drawn()[1].rect, (Rect{0, 0, 60, 24}));
 
-    platform.invalidateAll();
-    platform.updateNow();
+    platform.window().invalidateAll();
+    platform.window().updateNow();
     EXPECT_EQ(platform.lastPaintBegin(), 2u) << "the latest paint starts after the first one";
 }
 
 TEST_F(HeadlessPlatformTest, ResizeSendsTheSizeAndRepaintsTheWholeWindow) {
     openWindow();
     platform.resize(500, 300);
-    EXPECT_EQ(platform.clientRect(), (Rect{0, 0, 500, 300}));
+    EXPECT_EQ(platform.window().clientRect(), (Rect{0, 0, 500, 300}));
     EXPECT_THAT(events.log, ElementsAre("size 500x300", "paint"));
 }
 
@@ -439,8 +440,8 @@ TEST_F(HeadlessPlatformTest, ScrollingMovesTheControlsInTheClipWithoutCountingMo
     ControlHandle inside = create(ControlKind::AnswerBox, 4000, "", Rect{10, 100, 60, 124});
     ControlHandle straddling = create(ControlKind::PushButton, 1, "", Rect{10, 520, 60, 540});
     ControlHandle below = create(ControlKind::BitmapButton, 1107, "", Rect{0, 527, 69, 552});
-    platform.scrollClientArea(-16, Rect{0, 0, 414, 527});
-    platform.updateNow();
+    platform.scrollBar().scrollClientArea(-16, Rect{0, 0, 414, 527});
+    platform.window().updateNow();
 
     EXPECT_EQ(platform.scrolledBy(), -16);
     EXPECT_EQ(platform.controlByHandle(inside)->place, (Rect{10, 84, 60, 108}));
@@ -452,36 +453,36 @@ TEST_F(HeadlessPlatformTest, ScrollingMovesTheControlsInTheClipWithoutCountingMo
 
 TEST_F(HeadlessPlatformTest, BitmapsAreLoadedByResourceAndCountedUntilReleased) {
     platform.addBitmap(1107, 69, 25);
-    EXPECT_EQ(platform.loadBitmap(9999), 0);
-    BitmapHandle first = platform.loadBitmap(1107);
-    BitmapHandle second = platform.loadBitmap(1107);
+    EXPECT_EQ(platform.drawing().loadBitmap(9999), 0);
+    BitmapHandle first = platform.drawing().loadBitmap(1107);
+    BitmapHandle second = platform.drawing().loadBitmap(1107);
     EXPECT_NE(first, second);
-    EXPECT_EQ(platform.bitmapSize(first), (Size{69, 25}));
+    EXPECT_EQ(platform.drawing().bitmapSize(first), (Size{69, 25}));
     EXPECT_EQ(platform.liveBitmapCount(), 2);
 
     events.paint = [&] {
-        platform.beginPaint().drawBitmap(second, 3, 4, 69, 25);
-        platform.endPaint();
+        platform.drawing().beginPaint().drawBitmap(second, 3, 4, 69, 25);
+        platform.drawing().endPaint();
     };
-    platform.createMainWindow(MainWindowSettings{});
-    platform.showMainWindow();
+    platform.window().createMainWindow(MainWindowSettings{});
+    platform.window().showMainWindow();
     ASSERT_EQ(platform.drawn().size(), 1u);
     EXPECT_EQ(platform.drawn()[0].kind, DrawRecord::Kind::Bitmap);
     EXPECT_EQ(platform.drawn()[0].bitmapResource, 1107);
     EXPECT_EQ(platform.drawn()[0].rect, (Rect{3, 4, 72, 29}));
 
-    platform.releaseBitmap(first);
-    platform.releaseBitmap(second);
+    platform.drawing().releaseBitmap(first);
+    platform.drawing().releaseBitmap(second);
     EXPECT_EQ(platform.liveBitmapCount(), 0);
-    EXPECT_EQ(platform.bitmapSize(first), (Size{0, 0}));
+    EXPECT_EQ(platform.drawing().bitmapSize(first), (Size{0, 0}));
 }
 
 TEST_F(HeadlessPlatformTest, FontsAreCountedUntilDestroyed) {
-    FontHandle light = platform.createFont(16, 400);
-    FontHandle bold = platform.createFont(16, 700);
+    FontHandle light = platform.drawing().createFont(16, 400);
+    FontHandle bold = platform.drawing().createFont(16, 700);
     EXPECT_EQ(platform.liveFontCount(), 2);
-    platform.destroyFont(light);
-    platform.destroyFont(bold);
+    platform.drawing().destroyFont(light);
+    platform.drawing().destroyFont(bold);
     EXPECT_EQ(platform.liveFontCount(), 0);
 }
 
@@ -497,7 +498,7 @@ TEST_F(HeadlessPlatformTest, TheWindowKeepsItsOwnCopyOfItsSettings) {
     settings.menuItems = items;
     settings.menuItemCount = 2;
     settings.iconResource = 420;
-    EXPECT_TRUE(platform.createMainWindow(settings));
+    EXPECT_TRUE(platform.window().createMainWindow(settings));
     className.assign("overwritten");
     caption.assign("overwritten");
     itemText.assign("overwritten");
@@ -508,17 +509,17 @@ TEST_F(HeadlessPlatformTest, TheWindowKeepsItsOwnCopyOfItsSettings) {
     EXPECT_EQ(platform.mainWindowSettings().iconResource, 420);
     EXPECT_THAT(platform.menuItems(), ElementsAre("About", "Exit"));
     EXPECT_EQ(platform.caption(), "The Keeper");
-    platform.setCaption("Chapter two");
+    platform.window().setCaption("Chapter two");
     EXPECT_EQ(platform.caption(), "Chapter two");
     EXPECT_TRUE(platform.windowExists());
     EXPECT_THAT(events.log, ElementsAre("create"));
 }
 
 TEST_F(HeadlessPlatformTest, SoundsAreRecordedInOrderUnlessRecordingIsOff) {
-    platform.playSound("DIGGING");
-    platform.stopSound();
+    platform.sound().playSound("DIGGING");
+    platform.sound().stopSound();
     platform.setRecording(false);
-    platform.playSound("UNHEARD");
+    platform.sound().playSound("UNHEARD");
     ASSERT_EQ(platform.sounds().size(), 2u);
     EXPECT_EQ(platform.sounds()[0].kind, SoundRecord::Kind::Play);
     EXPECT_EQ(platform.sounds()[0].name, "DIGGING");

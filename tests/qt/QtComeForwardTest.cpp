@@ -33,11 +33,11 @@ class QtComeForwardTest : public QtWindowFixture {
         MainWindowSettings settings = contract::contractWindowSettings();
         settings.className = className.c_str();
         open({}, settings);
-        ASSERT_TRUE(qt().listensForTest());
+        ASSERT_TRUE(qt().window().listens());
     }
 
     bool onTop() {
-        return qt().mainWindowForTest()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        return qt().window().mainWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     }
 
     // Connects, says `bytes`, and waits until the reader's side hangs up.
@@ -59,22 +59,22 @@ class QtComeForwardTest : public QtWindowFixture {
 TEST_F(QtComeForwardTest, ASecondCopyBringsTheFirstForwardRepaintedAndOnTop) {
     EXPECT_FALSE(onTop());
     QtPlatform second;
-    EXPECT_TRUE(second.bringRunningReaderForward(className.c_str()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qt().comeForwardRequestsForTest() == 1; }, kWaitMs));
+    EXPECT_TRUE(second.system().bringRunningReaderForward(className.c_str()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qt().window().comeForwardRequests() == 1; }, kWaitMs));
     EXPECT_TRUE(onTop());
-    EXPECT_TRUE(qt().mainWindowForTest()->isVisible());
+    EXPECT_TRUE(qt().window().mainWindow()->isVisible());
     EXPECT_THAT(events.log, Contains("paint"));
-    EXPECT_EQ(qt().mainWindowForTest()->pos(), QPoint(20, 0)) << "not moved";
+    EXPECT_EQ(qt().window().mainWindow()->pos(), QPoint(20, 0)) << "not moved";
 }
 
 TEST_F(QtComeForwardTest, AnythingElseOnTheSocketIsDroppedAndTheConnectionClosed) {
     EXPECT_TRUE(sayAndWaitForHangUp("hello there\n"));
     EXPECT_TRUE(sayAndWaitForHangUp(QByteArray(100, 'x')));
     EXPECT_TRUE(sayAndWaitForHangUp(QByteArray("come-forward\ncome-forward\n")));
-    EXPECT_EQ(qt().comeForwardRequestsForTest(), 0);
+    EXPECT_EQ(qt().window().comeForwardRequests(), 0);
     EXPECT_FALSE(onTop());
     EXPECT_TRUE(sayAndWaitForHangUp(ComeForwardChannel::kRequest));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qt().comeForwardRequestsForTest() == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qt().window().comeForwardRequests() == 1; }, kWaitMs));
 }
 
 TEST_F(QtComeForwardTest, OnlyItsUserCanConnect) {
@@ -87,10 +87,10 @@ TEST_F(QtComeForwardTest, OnlyItsUserCanConnect) {
 }
 
 TEST_F(QtComeForwardTest, NobodyListensOnceTheWindowIsGone) {
-    qt().postMessage(PostedMessage{PostedKind::Close, 0});
+    qt().window().postMessage(PostedMessage{PostedKind::Close, 0});
     settle(qt());
     QtPlatform second;
-    EXPECT_FALSE(second.bringRunningReaderForward(className.c_str()));
+    EXPECT_FALSE(second.system().bringRunningReaderForward(className.c_str()));
 }
 
 TEST_F(QtComeForwardTest, ASecondWindowOfTheClassLeavesTheFirstItsName) {
@@ -98,8 +98,8 @@ TEST_F(QtComeForwardTest, ASecondWindowOfTheClassLeavesTheFirstItsName) {
     MainWindowSettings settings = contract::contractWindowSettings();
     settings.className = className.c_str();
     QtTestDriver other(otherEvents, settings);
-    EXPECT_FALSE(other.qt().listensForTest());
-    EXPECT_TRUE(qt().listensForTest());
+    EXPECT_FALSE(other.qt().window().listens());
+    EXPECT_TRUE(qt().window().listens());
 }
 
 TEST(QtComeForwardChannel, TheNameLeftByACrashedReaderIsTakenOver) {
@@ -122,7 +122,7 @@ TEST(QtComeForwardChannel, TheNameLeftByACrashedReaderIsTakenOver) {
 
 TEST(QtComeForwardChannel, NoReaderRunsWhenNobodyListens) {
     QtPlatform platform;
-    EXPECT_FALSE(platform.bringRunningReaderForward(uniqueClassName("nobody").c_str()));
+    EXPECT_FALSE(platform.system().bringRunningReaderForward(uniqueClassName("nobody").c_str()));
 }
 
 }  // namespace

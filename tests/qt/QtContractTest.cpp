@@ -9,8 +9,7 @@ std::unique_ptr<BackendDriver> makeQt(WindowEvents& events) {
     return std::make_unique<test::QtTestDriver>(events, contractWindowSettings());
 }
 
-INSTANTIATE_TEST_SUITE_P(Qt, PlatformContract, ::testing::Values(ContractBackend{"Qt", &makeQt}),
-                         contractBackendName);
+INSTANTIATE_PLATFORM_CONTRACT(Qt, ContractBackend{"Qt", &makeQt});
 
 }  // namespace
 }  // namespace velmora::contract

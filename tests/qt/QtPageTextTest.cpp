@@ -11,13 +11,13 @@ namespace {
 class QtPageTextTest : public QtWindowFixture {
   protected:
     QAccessibleInterface* pageAccessible() {
-        return QAccessible::queryAccessibleInterface(qt().pageWidgetForTest());
+        return QAccessible::queryAccessibleInterface(qt().window().pageWidget());
     }
     QString shownText() { return pageAccessible()->text(QAccessible::Value); }
 
     // Draws `text` on a line band from x to the page's right edge, as the reader's layout does.
     void line(Surface& surface, const char* text, int x, int top, unsigned flags = 0) {
-        const Rect band{x, top, qt().clientRect().right, top + 20};
+        const Rect band{x, top, qt().window().clientRect().right, top + 20};
         surface.drawText(text, static_cast<int>(std::strlen(text)), band,
                          kTextSingleLine | kTextNoPrefix | flags);
     }
@@ -50,7 +50,7 @@ TEST_F(QtPageTextTest, PiecesOfALineJoinAndLinesBreakWhereTheyWereDrawn) {
 }
 
 TEST_F(QtPageTextTest, OnlyWhatCanBeSeenIsTold) {
-    const int height = qt().clientRect().height();
+    const int height = qt().window().clientRect().height();
     paintWith([&](Surface& surface) {
         line(surface, "Scrolled away above", 10, -40);
         line(surface, "Half seen at the top", 10, -10);
@@ -78,9 +78,9 @@ TEST_F(QtPageTextTest, AnOwnerDrawnButtonsLabelIsItsNameNotPartOfThePageText) {
         surface.drawText("Walk north", 10, rect, kTextCenter | kTextNoPrefix);
     };
     paintWith([&](Surface& surface) { line(surface, "A road.", 100, 10); });
-    qt().controlWidgetForTest(button)->repaint();
+    qt().controls().widget(button)->repaint();
     EXPECT_EQ(shownText(), QStringLiteral("A road."));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(qt().controlWidgetForTest(button))
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(qt().controls().widget(button))
                   ->text(QAccessible::Name),
               QStringLiteral("Walk north"));
 }

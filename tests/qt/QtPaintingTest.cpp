@@ -83,7 +83,7 @@ TEST_F(QtPaintingTest, BitmapsAreCopiedAtTheirPlaceAndSize) {
     contract::FixtureFolder folder;
     ASSERT_TRUE(contract::writeBmp(folder.file("red.bmp"), 3, 2, contract::Colour{255, 0, 0}));
     qt().registerBitmap(1, QString::fromStdString(folder.file("red.bmp")));
-    const BitmapHandle red = qt().loadBitmap(1);
+    const BitmapHandle red = qt().drawing().loadBitmap(1);
     ASSERT_NE(red, 0);
     paintWith([&](Surface& surface) {
         surface.drawBitmap(red, 5, 5, 3, 2);
@@ -99,7 +99,7 @@ TEST_F(QtPaintingTest, BitmapsAreCopiedAtTheirPlaceAndSize) {
 }
 
 TEST_F(QtPaintingTest, AScrollMovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
-    const Rect client = qt().clientRect();
+    const Rect client = qt().window().clientRect();
     const Rect textArea{0, 0, client.right, client.bottom - 25};
     paintWith([&](Surface& surface) {
         surface.invertRect(client);                           // black page
@@ -108,10 +108,10 @@ TEST_F(QtPaintingTest, AScrollMovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
     });
     events.log.clear();
     events.paint = [this] {
-        qt().beginPaint();  // draws nothing: shows what the paint erased
-        qt().endPaint();
+        qt().drawing().beginPaint();  // draws nothing: shows what the paint erased
+        qt().drawing().endPaint();
     };
-    qt().scrollClientArea(-16, textArea);
+    qt().scrollBar().scrollClientArea(-16, textArea);
     settle(qt());  // the strip is painted from the event loop when nobody calls updateNow
     EXPECT_THAT(events.log, ElementsAre("paint", "paint end"));
 
@@ -136,8 +136,8 @@ TEST_F(QtPaintingTest, OwnerDrawnButtonsDrawThroughOnDrawItemInsideTheirBorder) 
                         std::to_string(rect.height()));
         surface.invertRect(rect);
     };
-    const QImage framedImage = qt().controlWidgetForTest(framed)->grab().toImage();
-    const QImage pictureImage = qt().controlWidgetForTest(picture)->grab().toImage();
+    const QImage framedImage = qt().controls().widget(framed)->grab().toImage();
+    const QImage pictureImage = qt().controls().widget(picture)->grab().toImage();
     EXPECT_THAT(drawn, ElementsAre("5000 58x22", "5001 60x24"));
     EXPECT_TRUE(isBlack(framedImage, 0, 0)) << "the border";
     EXPECT_TRUE(isBlack(framedImage, 30, 12)) << "the inverted inside";
@@ -164,10 +164,10 @@ TEST_F(QtPaintingTest, FontsAreDejaVuSansByPixelHeightAndWeight) {
 }
 
 TEST_F(QtPaintingTest, TheWindowFontHasTheMetricsThePageWasLaidOutFor) {
-    const FontMetrics metrics = qt().defaultFontMetrics();
+    const FontMetrics metrics = qt().drawing().defaultFontMetrics();
     EXPECT_EQ(metrics.height, 16);
     EXPECT_EQ(metrics.averageCharWidth, 7);
-    EXPECT_EQ(qt().verticalDpi(), 96) << "the offscreen screen";
+    EXPECT_EQ(qt().drawing().verticalDpi(), 96) << "the offscreen screen";
 }
 
 }  // namespace

@@ -64,19 +64,19 @@ class QtReaderFixture : public ::testing::Test {
             EXPECT_TRUE(contract::writeBmp(path, 120, 60, contract::Colour{30, 90, 160}));
             platform_.registerBitmap(picture.bitmapId, QString::fromStdString(path));
         }
-        platform_.setMessageBoxAnswerer(
+        platform_.dialogs().setAnswerer(
             [this](const char* text, const char*, MessageBoxButtons buttons) {
                 messages_.emplace_back(text);
                 return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::Yes
                                                            : MessageBoxAnswer::Ok;
             });
-        reader_ = std::make_unique<Reader>(book_->book(), platform_, folder_.path());
+        reader_ = std::make_unique<Reader>(book_->book(), platform_.roles(), folder_.path());
     }
 
     // A window still open is closed while the reader is there to hear of it.
     ~QtReaderFixture() override {
-        if (platform_.mainWindowForTest() != nullptr) {
-            platform_.postMessage(PostedMessage{PostedKind::Close, 0});
+        if (platform_.window().mainWindow() != nullptr) {
+            platform_.window().postMessage(PostedMessage{PostedKind::Close, 0});
         }
         settle(platform_);
         reader_.reset();
@@ -90,13 +90,13 @@ class QtReaderFixture : public ::testing::Test {
     // first page.
     void startOnStory() {
         ASSERT_TRUE(reader().startUp());
-        ASSERT_TRUE(qt().fireTimerForTest(kSplashTimer));
-        ASSERT_TRUE(qt().fireTimerForTest(kSplashTimer));
+        ASSERT_TRUE(qt().window().fireTimer(kSplashTimer));
+        ASSERT_TRUE(qt().window().fireTimer(kSplashTimer));
         ASSERT_TRUE(click(widgetOf(reader().navigationBar().button(5))));  // Next
         ASSERT_EQ(reader().state().currentPage, kRoadPage);
     }
 
-    QWidget* widgetOf(ControlHandle control) { return qt().controlWidgetForTest(control); }
+    QWidget* widgetOf(ControlHandle control) { return qt().controls().widget(control); }
 
     // The widget of the page's button labelled `label` (word button, push button or check
     // box), or nullptr.
@@ -130,7 +130,7 @@ class QtReaderFixture : public ::testing::Test {
 
     // The menu bar's item with this text, or nullptr.
     QAction* menuItem(const QString& text) {
-        QWidget* window = qt().mainWindowForTest();
+        QWidget* window = qt().window().mainWindow();
         auto* bar = window != nullptr ? window->findChild<QMenuBar*>() : nullptr;
         if (bar == nullptr) {
             return nullptr;
@@ -159,7 +159,7 @@ class QtReaderFixture : public ::testing::Test {
     // What a screen reader hears of the page: the text its last paint left visible.
     QString shownText() {
         QAccessibleInterface* page =
-            QAccessible::queryAccessibleInterface(qt().pageWidgetForTest());
+            QAccessible::queryAccessibleInterface(qt().window().pageWidget());
         return page != nullptr ? page->text(QAccessible::Value) : QString();
     }
 

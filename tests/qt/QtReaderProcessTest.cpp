@@ -125,8 +125,8 @@ TEST_F(QtReaderProcessTest, ASecondProgramInTheFolderLeavesWithOneAndTheFirstRun
 TEST_F(QtReaderProcessTest, ASecondProgramBringsTheRunningReaderForward) {
     const TemporaryFolderSetting privateSocket(tempFolder());
     ASSERT_TRUE(reader().startUp());
-    ASSERT_TRUE(qt().listensForTest());
-    QWidget* window = qt().mainWindowForTest();
+    ASSERT_TRUE(qt().window().listens());
+    QWidget* window = qt().window().mainWindow();
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     ReaderProgram second(folder_.path(), tempFolder());
@@ -134,7 +134,7 @@ TEST_F(QtReaderProcessTest, ASecondProgramBringsTheRunningReaderForward) {
     ASSERT_TRUE(second.runUntilFinished()) << "a message box would keep it waiting";
     EXPECT_EQ(second.exitCode(), kExitNotStarted);
     // The request it left on the socket may still wait for the event loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qt().comeForwardRequestsForTest() == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qt().window().comeForwardRequests() == 1; }, kWaitMs));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(shownText(), QStringLiteral("Presents")) << "repainted, the same page";

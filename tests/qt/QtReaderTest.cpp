@@ -33,7 +33,7 @@ class QtReaderTest : public QtReaderFixture {
 
     // How many pixels of the page image are of this colour.
     int pixelsOf(QRgb colour) {
-        const QImage image = *qt().pageImageForTest();
+        const QImage image = *pageImageOf(qt());
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -44,7 +44,7 @@ class QtReaderTest : public QtReaderFixture {
     }
     // Dark pixels (text) in a band of rows of the page image.
     int darkPixelsInRows(int top, int bottom) {
-        const QImage image = *qt().pageImageForTest();
+        const QImage image = *pageImageOf(qt());
         int count = 0;
         for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -63,21 +63,22 @@ class QtReaderTest : public QtReaderFixture {
 TEST_F(QtReaderTest, AFirstStartShowsThePresentsPageAndTheTimerLeadsToTheOpeningCredits) {
     ASSERT_FALSE(std::filesystem::exists(progressFile()));
     ASSERT_TRUE(reader().startUp());
-    ASSERT_NE(qt().mainWindowForTest(), nullptr);
-    EXPECT_TRUE(qt().mainWindowForTest()->isVisible());
+    ASSERT_NE(qt().window().mainWindow(), nullptr);
+    EXPECT_TRUE(qt().window().mainWindow()->isVisible());
     ASSERT_TRUE(std::filesystem::exists(progressFile()));
     EXPECT_EQ(std::filesystem::file_size(progressFile()), 0u);
 
     // The logo, then "Presents" in black below it.
     EXPECT_EQ(shownText(), QStringLiteral("Presents"));
     EXPECT_GT(pixelsOf(qRgb(30, 90, 160)), 120 * 60 / 2) << "the logo is drawn";
-    EXPECT_GT(darkPixelsInRows(60, qt().clientRect().height() - 25), 20) << "the text is drawn";
-    EXPECT_TRUE(qt().timerSetForTest(kSplashTimer));
+    EXPECT_GT(darkPixelsInRows(60, qt().window().clientRect().height() - 25), 20)
+        << "the text is drawn";
+    EXPECT_TRUE(qt().window().timerSet(kSplashTimer));
 
-    ASSERT_TRUE(qt().fireTimerForTest(kSplashTimer));
+    ASSERT_TRUE(qt().window().fireTimer(kSplashTimer));
     EXPECT_EQ(shownText(), QStringLiteral("The Fixture Tale")) << "the title page";
-    ASSERT_TRUE(qt().fireTimerForTest(kSplashTimer));
-    EXPECT_FALSE(qt().timerSetForTest(kSplashTimer));
+    ASSERT_TRUE(qt().window().fireTimer(kSplashTimer));
+    EXPECT_FALSE(qt().window().timerSet(kSplashTimer));
     EXPECT_THAT(shownLines(), Contains("author: A. Writer"));
 
     auto* instructions = qobject_cast<QPushButton*>(button("INSTRUCTIONS"));
@@ -118,15 +119,15 @@ TEST_F(QtReaderTest, PageDownScrollsALongPageAndItsButtonsTravelWithIt) {
     const int restTop = rest->y();
     ASSERT_EQ(reader().page().scroller.offset(), 0);
     EXPECT_THAT(shownLines(), Contains("Mile 1 of the road."));
-    const QImage before = *qt().pageImageForTest();
+    const QImage before = *pageImageOf(qt());
 
-    QTest::keyClick(qt().pageWidgetForTest(), Qt::Key_PageDown);
+    QTest::keyClick(qt().window().pageWidget(), Qt::Key_PageDown);
     settle(qt());
     const int scrolled = -reader().page().scroller.offset();
-    EXPECT_GT(scrolled, qt().clientRect().height() / 2);
+    EXPECT_GT(scrolled, qt().window().clientRect().height() / 2);
     EXPECT_EQ(rest->y(), restTop - scrolled) << "the button moved with the text";
-    EXPECT_GT(qt().scrollBarForTest()->value(), 0);
-    EXPECT_NE(*qt().pageImageForTest(), before);
+    EXPECT_GT(scrollBarOf(qt())->value(), 0);
+    EXPECT_NE(*pageImageOf(qt()), before);
     EXPECT_THAT(shownLines(), Not(Contains("Mile 1 of the road.")));
     EXPECT_THAT(shownLines(), Contains("Mile 30 of the road."));
 }
@@ -167,9 +168,10 @@ TEST_F(QtReaderTest, ExitEndsTheLoopAndTheShutDownWritesTheWholeFile) {
     ASSERT_NE(exit, nullptr);
     exit->trigger();
     settle(qt());
-    EXPECT_EQ(qt().mainWindowForTest(), nullptr) << "the window is closed";
+    EXPECT_EQ(qt().window().mainWindow(), nullptr) << "the window is closed";
     EXPECT_EQ(std::filesystem::file_size(progressFile()), 0u) << "nothing written yet";
-    EXPECT_EQ(qt().runMessageLoop(), 0) << "the loop ends at once with the quit it was sent";
+    EXPECT_EQ(qt().window().runMessageLoop(), 0)
+        << "the loop ends at once with the quit it was sent";
     reader().shutDown();
 
     const std::string bytes = readFile(progressFile());

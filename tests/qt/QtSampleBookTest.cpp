@@ -38,15 +38,15 @@ class QtSampleBookTest : public ::testing::Test {
             platform_.registerBitmap(picture.bitmapId,
                                      QString::fromStdString(picture.file.string()));
         }
-        platform_.setMessageBoxAnswerer([this](const char* text, const char*, MessageBoxButtons) {
+        platform_.dialogs().setAnswerer([this](const char* text, const char*, MessageBoxButtons) {
             messages_.emplace_back(text);
             return MessageBoxAnswer::Ok;
         });
-        reader_ = std::make_unique<Reader>(book_->book(), platform_, folder_.path());
+        reader_ = std::make_unique<Reader>(book_->book(), platform_.roles(), folder_.path());
     }
 
     ~QtSampleBookTest() override {
-        platform_.postMessage(PostedMessage{PostedKind::Close, 0});
+        platform_.window().postMessage(PostedMessage{PostedKind::Close, 0});
         settle(platform_);
         reader_.reset();
     }
@@ -57,7 +57,7 @@ class QtSampleBookTest : public ::testing::Test {
         const int right = reader_->page().scroller.textArea().right;
         std::vector<std::string> past;
         for (int i = 0; i < controls.buttonCount(); ++i) {
-            const QWidget* widget = platform_.controlWidgetForTest(controls.buttonHandle(i));
+            const QWidget* widget = platform_.controls().widget(controls.buttonHandle(i));
             if (widget != nullptr && widget->geometry().x() + widget->width() > right) {
                 past.emplace_back(controls.button(i).label);
             }
@@ -74,8 +74,8 @@ class QtSampleBookTest : public ::testing::Test {
 
 TEST_F(QtSampleBookTest, EveryStoryPageKeepsItsButtonsInsideTheWindow) {
     ASSERT_TRUE(reader_->startUp());
-    ASSERT_TRUE(platform_.fireTimerForTest(kSplashTimer));
-    ASSERT_TRUE(platform_.fireTimerForTest(kSplashTimer));
+    ASSERT_TRUE(platform_.window().fireTimer(kSplashTimer));
+    ASSERT_TRUE(platform_.window().fireTimer(kSplashTimer));
     settle(platform_);
     int pages = 0;
     for (int paragraph = kStoryStartPage - 1; paragraph < kParagraphCount; ++paragraph) {

@@ -51,19 +51,19 @@ TEST_F(QtSoundTest, PlayingReplacesTheSoundAndStoppingEndsItWithoutADevice) {
                       QString::fromStdString(folder.file("digging.wav")));
     qt().registerWave(QStringLiteral("TRAIN"), QString::fromStdString(folder.file("train.wav")));
 
-    qt().playSound("digging");  // names match whatever their case
+    qt().sound().playSound("digging");  // names match whatever their case
     settle(qt());
-    EXPECT_EQ(qt().soundSourceForTest(),
+    EXPECT_EQ(qt().sound().source(),
               QUrl::fromLocalFile(QString::fromStdString(folder.file("digging.wav"))));
-    qt().playSound("TRAIN");
+    qt().sound().playSound("TRAIN");
     settle(qt());
-    EXPECT_EQ(qt().soundSourceForTest(),
+    EXPECT_EQ(qt().sound().source(),
               QUrl::fromLocalFile(QString::fromStdString(folder.file("train.wav"))));
-    qt().stopSound();
-    EXPECT_TRUE(qt().soundSourceForTest().isEmpty());
-    qt().playSound("BELL");
-    EXPECT_TRUE(qt().soundSourceForTest().isEmpty()) << "an unknown name plays nothing";
-    qt().stopSound();
+    qt().sound().stopSound();
+    EXPECT_TRUE(qt().sound().source().isEmpty());
+    qt().sound().playSound("BELL");
+    EXPECT_TRUE(qt().sound().source().isEmpty()) << "an unknown name plays nothing";
+    qt().sound().stopSound();
     EXPECT_THAT(events.log, ::testing::IsEmpty()) << "no message box, no event";
 }
 

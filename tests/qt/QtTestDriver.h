@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "QtBackendProbe.h"
 #include "contract/BackendDriver.h"
 #include "platform/qt/KeyMapping.h"
 #include "platform/qt/QtPlatform.h"
@@ -24,7 +25,7 @@ inline void settle(QtPlatform& platform) {
     for (int round = 0; round < kRounds; ++round) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform.pendingPostedMessagesForTest() == 0 && round > 0) {
+        if (platform.window().pendingPostedMessages() == 0 && round > 0) {
             break;
         }
     }
@@ -39,21 +40,21 @@ class QtTestDriver final : public contract::BackendDriver {
         if (prepare) {
             prepare(platform_);
         }
-        platform_.setEventHandler(&events);
-        platform_.createMainWindow(settings);
-        platform_.showMainWindow();
+        platform_.window().setEventHandler(&events);
+        platform_.window().createMainWindow(settings);
+        platform_.window().showMainWindow();
         settle(platform_);
     }
 
     QtPlatform& qt() { return platform_; }
-    Platform& platform() override { return platform_; }
+    PlatformRoles roles() override { return platform_.roles(); }
 
     void registerBitmap(int resourceId, const std::string& path) override {
         platform_.registerBitmap(resourceId, QString::fromStdString(path));
     }
 
     bool click(ControlHandle control) override {
-        QWidget* widget = platform_.controlWidgetForTest(control);
+        QWidget* widget = platform_.controls().widget(control);
         if (widget == nullptr || widget->isHidden() || !widget->isEnabled()) {
             return false;
         }
@@ -62,24 +63,24 @@ class QtTestDriver final : public contract::BackendDriver {
     }
 
     void type(ControlHandle control, const std::string& text) override {
-        if (QWidget* widget = platform_.controlWidgetForTest(control)) {
+        if (QWidget* widget = platform_.controls().widget(control)) {
             QTest::keyClicks(widget, QString::fromStdString(text));
         }
     }
 
     void pressKey(ControlHandle control, Key key) override {
         QWidget* target =
-            control == 0 ? platform_.pageWidgetForTest() : platform_.controlWidgetForTest(control);
+            control == 0 ? platform_.window().pageWidget() : platform_.controls().widget(control);
         if (target != nullptr) {
             QTest::keyClick(target, qtKeyFromKey(key));
         }
     }
 
-    bool fireTimer(int timerId) override { return platform_.fireTimerForTest(timerId); }
+    bool fireTimer(int timerId) override { return platform_.window().fireTimer(timerId); }
     void runPostedMessages() override { settle(platform_); }
 
     Rect controlPlace(ControlHandle control) override {
-        QWidget* widget = platform_.controlWidgetForTest(control);
+        QWidget* widget = platform_.controls().widget(control);
         if (widget == nullptr) {
             return Rect{};
         }
@@ -89,18 +90,31 @@ class QtTestDriver final : public contract::BackendDriver {
     }
 
     bool controlShown(ControlHandle control) override {
-        QWidget* widget = platform_.controlWidgetForTest(control);
+        QWidget* widget = platform_.controls().widget(control);
         return widget != nullptr && !widget->isHidden();
     }
 
-    ControlHandle focusedControl() override { return platform_.focusedControlForTest(); }
+    ControlHandle focusedControl() override { return platform_.controls().focusedControl(); }
 
     bool scrollBarEnabled() override {
-        QScrollBar* bar = platform_.scrollBarForTest();
+        QScrollBar* bar = scrollBarOf(platform_);
         return bar != nullptr && bar->isEnabled();
     }
 
-    bool windowExists() override { return platform_.mainWindowForTest() != nullptr; }
+    bool windowExists() override { return platform_.window().mainWindow() != nullptr; }
+
+    void answerMessageBoxes(std::vector<MessageBoxAnswer> answers) override {
+        auto script = std::make_shared<std::vector<MessageBoxAnswer>>(std::move(answers));
+        platform_.dialogs().setAnswerer(
+            [script, next = std::size_t{0}](const char*, const char*,
+                                            MessageBoxButtons buttons) mutable {
+                if (next < script->size()) {
+                    return (*script)[next++];
+                }
+                return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::Yes
+                                                           : MessageBoxAnswer::Ok;
+            });
+    }
 
   private:
     // A check box reacts only to clicks on its box and its label.

@@ -38,22 +38,22 @@ class QtWindowFixture : public ::testing::Test {
         settings.height = place.height();
         settings.text = text;
         settings.border = border;
-        return qt().createControl(settings);
+        return qt().controls().createControl(settings);
     }
 
     // Paints the whole page once with `draw`, through the reader's paint path.
     void paintWith(const std::function<void(Surface&)>& draw) {
         events.paint = [this, draw] {
-            Surface& surface = qt().beginPaint();
+            Surface& surface = qt().drawing().beginPaint();
             draw(surface);
-            qt().endPaint();
+            qt().drawing().endPaint();
         };
-        qt().invalidateAll();
-        qt().updateNow();
+        qt().window().invalidateAll();
+        qt().window().updateNow();
         events.paint = nullptr;
     }
 
-    QImage page() { return *qt().pageImageForTest(); }
+    QImage page() { return *pageImageOf(qt()); }
 
     contract::ContractEvents events;
     std::unique_ptr<QtTestDriver> driver;

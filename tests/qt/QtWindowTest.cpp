@@ -21,7 +21,7 @@ using ::testing::IsEmpty;
 
 class QtWindowTest : public QtWindowFixture {
   protected:
-    QMainWindow* window() { return qobject_cast<QMainWindow*>(qt().mainWindowForTest()); }
+    QMainWindow* window() { return qobject_cast<QMainWindow*>(qt().window().mainWindow()); }
 };
 
 TEST_F(QtWindowTest, TheWindowWithItsFrameHasTheAskedSizeAndThePageIsWhatIsLeft) {
@@ -34,14 +34,14 @@ TEST_F(QtWindowTest, TheWindowWithItsFrameHasTheAskedSizeAndThePageIsWhatIsLeft)
     EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Contract"));
 
-    const Rect client = qt().clientRect();
-    QWidget* page = qt().pageWidgetForTest();
+    const Rect client = qt().window().clientRect();
+    QWidget* page = qt().window().pageWidget();
     EXPECT_EQ(QSize(client.width(), client.height()), page->size());
-    EXPECT_EQ(client.width() + qt().scrollBarForTest()->width(), main->width());
+    EXPECT_EQ(client.width() + scrollBarOf(qt())->width(), main->width());
     EXPECT_EQ(client.height() + main->menuBar()->height(), main->height());
     EXPECT_EQ(page->mapTo(main, QPoint(0, 0)), QPoint(0, main->menuBar()->height()));
 
-    qt().setCaption("The Lantern & the Key");
+    qt().window().setCaption("The Lantern & the Key");
     EXPECT_EQ(main->windowTitle(), QStringLiteral("The Lantern & the Key"));
 }
 
@@ -95,7 +95,7 @@ TEST_F(QtWindowTest, TheCloseBoxAsksTheReaderAndTheProgramGoesOnAfterTheWindow) 
     events.allowClose = true;
     QPointer<QMainWindow> closed = window();
     closed->close();
-    EXPECT_EQ(qt().mainWindowForTest(), nullptr);
+    EXPECT_EQ(qt().window().mainWindow(), nullptr);
     settle(qt());
     EXPECT_TRUE(closed.isNull()) << "deleted once the event loop ran";
     EXPECT_THAT(events.log, ElementsAre("close", "close", "destroy"));
@@ -103,31 +103,31 @@ TEST_F(QtWindowTest, TheCloseBoxAsksTheReaderAndTheProgramGoesOnAfterTheWindow) 
 }
 
 TEST_F(QtWindowTest, AfterTheWindowIsGoneOnlyQuitStillRuns) {
-    qt().setTimer(1, 2000);
-    qt().postMessage(PostedMessage{PostedKind::Close, 0});
+    qt().window().setTimer(1, 2000);
+    qt().window().postMessage(PostedMessage{PostedKind::Close, 0});
     settle(qt());
     events.log.clear();
-    EXPECT_FALSE(qt().fireTimerForTest(1)) << "timers go with the window";
-    qt().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
-    qt().postMessage(PostedMessage{PostedKind::Quit, 7});
-    EXPECT_EQ(qt().runMessageLoop(), 7);
+    EXPECT_FALSE(qt().window().fireTimer(1)) << "timers go with the window";
+    qt().window().postMessage(PostedMessage{PostedKind::VerticalScroll, kScrollLineDown});
+    qt().window().postMessage(PostedMessage{PostedKind::Quit, 7});
+    EXPECT_EQ(qt().window().runMessageLoop(), 7);
     EXPECT_THAT(events.log, IsEmpty());
 }
 
 TEST(QtHiddenWindow, NothingIsPaintedBeforeTheWindowIsShown) {
     contract::ContractEvents events;
     QtPlatform platform;
-    platform.setEventHandler(&events);
-    platform.createMainWindow(contract::contractWindowSettings());
-    platform.invalidateAll();
+    platform.window().setEventHandler(&events);
+    platform.window().createMainWindow(contract::contractWindowSettings());
+    platform.window().invalidateAll();
     settle(platform);
     EXPECT_THAT(events.log, ElementsAre("create"));
-    platform.showMainWindow();
+    platform.window().showMainWindow();
     EXPECT_THAT(events.log, Contains("paint"));
 }
 
 TEST_F(QtWindowTest, OnlyTheReadersKeysReachOnKeyDown) {
-    QWidget* page = qt().pageWidgetForTest();
+    QWidget* page = qt().window().pageWidget();
     QTest::keyClick(page, Qt::Key_A);
     QTest::keyClick(page, Qt::Key_F5);
     QTest::keyClick(page, Qt::Key_PageDown);
@@ -136,46 +136,47 @@ TEST_F(QtWindowTest, OnlyTheReadersKeysReachOnKeyDown) {
 
 TEST_F(QtWindowTest, AKeyIgnoredByAButtonTravelsOnToTheWindow) {
     const ControlHandle button = create(ControlKind::PushButton, 600, Rect{10, 10, 90, 34}, "Go");
-    QTest::keyClick(qt().controlWidgetForTest(button), Qt::Key_PageDown);
+    QTest::keyClick(qt().controls().widget(button), Qt::Key_PageDown);
     EXPECT_THAT(events.log, ElementsAre("key 34"));
 }
 
 TEST_F(QtWindowTest, MessageBoxesGoToTheAnswererWithTheCaptionShown) {
     std::vector<std::string> asked;
-    qt().setMessageBoxAnswerer([&](const char* text, const char* caption,
+    qt().dialogs().setAnswerer([&](const char* text, const char* caption,
                                    MessageBoxButtons buttons) {
         asked.push_back(std::string(caption) + ": " + text);
         return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
     });
-    EXPECT_EQ(qt().messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
-                              MessageBoxOwner::None),
+    EXPECT_EQ(qt().dialogs().messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
+                                        MessageBoxOwner::None),
               MessageBoxAnswer::Ok);
-    EXPECT_EQ(qt().messageBox("Start again?", nullptr, MessageBoxButtons::YesNo,
-                              MessageBoxOwner::MainWindow),
+    EXPECT_EQ(qt().dialogs().messageBox("Start again?", nullptr, MessageBoxButtons::YesNo,
+                                        MessageBoxOwner::MainWindow),
               MessageBoxAnswer::No);
     EXPECT_THAT(asked, ElementsAre("Bad Edit Box: Null Edit Box", "Error: Start again?"));
 }
 
 TEST_F(QtWindowTest, AWindowClosedFromAMessageBoxOfAPaintEndsThatPaintQuietly) {
-    qt().setMessageBoxAnswerer([this](const char*, const char*, MessageBoxButtons) {
-        qt().postMessage(PostedMessage{PostedKind::Close, 0});  // the user closes the window
-        settle(qt());                                           // while the box is up
+    qt().dialogs().setAnswerer([this](const char*, const char*, MessageBoxButtons) {
+        qt().window().postMessage(
+            PostedMessage{PostedKind::Close, 0});  // the user closes the window
+        settle(qt());                              // while the box is up
         return MessageBoxAnswer::Ok;
     });
     events.paint = [this] {
-        Surface& surface = qt().beginPaint();
-        qt().messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
-                        MessageBoxOwner::None);
+        Surface& surface = qt().drawing().beginPaint();
+        qt().dialogs().messageBox("Null Edit Box", "Bad Edit Box", MessageBoxButtons::Ok,
+                                  MessageBoxOwner::None);
         surface.drawText("after", 5, Rect{0, 0, 100, 20}, kTextNoPrefix);
         surface.invertRect(Rect{0, 0, 100, 20});
-        qt().endPaint();
-        qt().invalidateAll();  // and asks for another paint, which does not come
-        qt().updateNow();
+        qt().drawing().endPaint();
+        qt().window().invalidateAll();  // and asks for another paint, which does not come
+        qt().window().updateNow();
     };
-    qt().invalidateAll();
-    qt().updateNow();
+    qt().window().invalidateAll();
+    qt().window().updateNow();
     settle(qt());
-    EXPECT_EQ(qt().mainWindowForTest(), nullptr);
+    EXPECT_EQ(qt().window().mainWindow(), nullptr);
     EXPECT_THAT(events.log, ElementsAre("paint", "close", "destroy", "paint end"));
 }
 
@@ -190,8 +191,8 @@ TEST_F(QtWindowTest, ARealMessageBoxIsModalAndAnsweredByItsButtons) {
         text = box->text();
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(qt().messageBox("Do you really want to start again?", nullptr,
-                              MessageBoxButtons::YesNo, MessageBoxOwner::MainWindow),
+    EXPECT_EQ(qt().dialogs().messageBox("Do you really want to start again?", nullptr,
+                                        MessageBoxButtons::YesNo, MessageBoxOwner::MainWindow),
               MessageBoxAnswer::No);
     EXPECT_EQ(title, QStringLiteral("Error"));
     EXPECT_EQ(text, QStringLiteral("Do you really want to start again?"));
@@ -200,22 +201,22 @@ TEST_F(QtWindowTest, ARealMessageBoxIsModalAndAnsweredByItsButtons) {
 // The one test that lets a real QTimer run: it waits for the timer's event, not for a time.
 TEST_F(QtWindowTest, ASetTimerFiresFromTheEventLoopUntilKilled) {
     int fired = 0;
-    qt().setTimer(1, 1);
+    qt().window().setTimer(1, 1);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             fired = static_cast<int>(std::count(events.log.begin(), events.log.end(), "timer 1"));
             return fired >= 2;
         },
         10000));
-    qt().killTimer(1);
-    EXPECT_FALSE(qt().timerSetForTest(1));
+    qt().window().killTimer(1);
+    EXPECT_FALSE(qt().window().timerSet(1));
 }
 
 TEST_F(QtWindowTest, SystemFactsComeFromTheScreenTheClockAndTheKernel) {
-    EXPECT_EQ(qt().screenHeight(), QGuiApplication::primaryScreen()->geometry().height());
-    const std::uint32_t first = qt().tickCount();
-    EXPECT_GE(qt().tickCount(), first);
-    EXPECT_GT(qt().osVersion().major, 0);
+    EXPECT_EQ(qt().system().screenHeight(), QGuiApplication::primaryScreen()->geometry().height());
+    const std::uint32_t first = qt().system().tickCount();
+    EXPECT_GE(qt().system().tickCount(), first);
+    EXPECT_GT(qt().system().osVersion().major, 0);
 }
 
 TEST(QtOsRelease, TheVersionIsTheFirstTwoNumbersOfTheKernelRelease) {
@@ -230,7 +231,7 @@ TEST(QtOsRelease, TheVersionIsTheFirstTwoNumbersOfTheKernelRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release != nullptr ? c.release : "(null)");
-        const OsVersion version = QtPlatform::parseOsRelease(c.release);
+        const OsVersion version = QtSystem::parseOsRelease(c.release);
         EXPECT_EQ(version.major, c.major);
         EXPECT_EQ(version.minor, c.minor);
     }

@@ -33,7 +33,7 @@ TEST(SoundPlayback, PlaysByNameWhileSoundsAreOnAndStopsAlways) {
     StoryDatabase story(sounds.book);
     HeadlessPlatform platform;
     std::uint8_t setting = 1;
-    SoundPlayback playback(story, platform, setting);
+    SoundPlayback playback(story, platform.sound(), setting);
 
     playback.playSound(1);
     playback.playSound(0);

@@ -46,7 +46,7 @@ struct Reader {
     explicit Reader(const Book& book) : story(book), text(story, messages) {}
     StoryDatabase story;
     HeadlessPlatform platform;
-    MessageBoxSink messages{platform};
+    MessageBoxSink messages{platform.dialogs()};
     ParagraphText text;
 };
 

@@ -110,12 +110,12 @@ ReaderSession::ReaderSession(const CompiledBook& book, const std::filesystem::pa
     HeadlessPlatform& platform = parts_->run.platform;
     platform.setRecording(false);
     if (window == SessionWindow::WholePage) {
-        platform.setClientSize(HeadlessPlatform::kDefaultClientWidth, kWholePageHeight);
+        platform.setClientSize(HeadlessWindow::kDefaultClientWidth, kWholePageHeight);
     }
     if (!parts_->run.reader.startUp()) {
         throw std::runtime_error("the reader did not start in " + progressFolder.string());
     }
-    platform.setEventHandler(&parts_->watch);
+    platform.window().setEventHandler(&parts_->watch);
     // The presents page, then the title page, each for one splash tick; the opening credits'
     // Next leads into the story.
     platform.fireTimer(kSplashTimer);

@@ -24,8 +24,8 @@ class HeadlessPage : public WindowEvents, public PageBuilder {
     // to `messages`, or else to the headless platform's message boxes. The headless platform
     // gets the default client size.
     explicit HeadlessPage(const Book& book, MessageSink* messages = nullptr)
-        : page_(book, platform, hooks(messages)) {
-        metrics.creationClientRect = platform.clientRect();
+        : page_(book, platform.roles(), hooks(messages)) {
+        metrics.creationClientRect = platform.window().clientRect();
     }
     HeadlessPage(const HeadlessPage&) = delete;
     HeadlessPage& operator=(const HeadlessPage&) = delete;
@@ -53,21 +53,28 @@ class HeadlessPage : public WindowEvents, public PageBuilder {
     void showPage(int pageIndex, int clientWidth, int clientHeight) {
         shownPage_ = pageIndex;
         platform.setClientSize(clientWidth, clientHeight);
-        platform.setEventHandler(this);
-        platform.createMainWindow(MainWindowSettings{});
-        metrics.creationClientRect = platform.clientRect();
+        platform.window().setEventHandler(this);
+        platform.window().createMainWindow(MainWindowSettings{});
+        metrics.creationClientRect = platform.window().clientRect();
         layout.markPageDirty();
-        platform.showMainWindow();
+        platform.window().showMainWindow();
     }
     // Paints the window again without rebuilding the page.
     void repaint() {
-        platform.invalidateAll();
-        platform.updateNow();
+        platform.window().invalidateAll();
+        platform.window().updateNow();
     }
 
     // --- the main window's events: what a page needs ------------------------------------
-    void onCreate() override { layout.createReaderFonts(); }
-    void onDestroy() override { layout.destroyReaderFonts(); }
+    void onCreate() override {
+        scroller.setTextArea(platform.window().clientRect());
+        layout.createReaderFonts();
+    }
+    // A page alone is the whole program: it ends with its window, as the reader does.
+    void onDestroy() override {
+        layout.destroyReaderFonts();
+        platform.window().postMessage({PostedKind::Quit, 0});
+    }
     void onSize(int width, int height) override { scroller.onSize(width, height); }
     void onPaint() override { layout.paintPage(); }
     void onDrawItem(int commandId, Surface& surface, Rect rect) override {

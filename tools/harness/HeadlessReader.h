@@ -26,7 +26,7 @@ inline void registerBitmaps(HeadlessPlatform& platform, const CompiledBook& book
 struct HeadlessReader {
     // The book must outlive the reader. Nothing starts until reader.startUp().
     HeadlessReader(const CompiledBook& book, const std::filesystem::path& progressFolder)
-        : reader(book.book(), platform, progressFolder) {
+        : reader(book.book(), platform.roles(), progressFolder) {
         registerBitmaps(platform, book);
     }
     HeadlessReader(const HeadlessReader&) = delete;

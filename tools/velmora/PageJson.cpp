@@ -269,7 +269,7 @@ json drawnJson(const HeadlessPlatform& platform) {
 
 json controlsJson(const HeadlessPlatform& platform) {
     json controls = json::array();
-    for (const ControlRecord& control : platform.controls()) {
+    for (const ControlRecord& control : platform.controls().controls()) {
         if (control.destroyed) {
             continue;
         }
@@ -296,7 +296,7 @@ void addLayoutJson(json& page, const HeadlessPlatform& platform, const Scroller&
     page["drawn"] = drawnJson(platform);
     page["controls"] = controlsJson(platform);
     page["contentHeight"] = scroller.contentHeight();
-    page["scroll"] = scrollJson(platform.scrollBar());
+    page["scroll"] = scrollJson(platform.scrollBar().info());
 }
 
 }  // namespace velmora

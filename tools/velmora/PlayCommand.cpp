@@ -457,8 +457,7 @@ void playScript(const PlayOptions& options, const std::filesystem::path& folder,
 void playInTerminal(const std::filesystem::path& folder, const CompiledBook& book,
                     std::optional<std::uint32_t> seed) {
     auto run = std::make_unique<HeadlessReader>(book, folder);
-    run->platform.setClientSize(HeadlessPlatform::kDefaultClientWidth,
-                                TerminalPlayer::kWindowHeight);
+    run->platform.setClientSize(HeadlessWindow::kDefaultClientWidth, TerminalPlayer::kWindowHeight);
     startOrFail(*run);
     if (seed) {
         run->reader.page().engine.seedRandom(*seed);

@@ -1,13 +1,11 @@
-// The window-system interface the reader is written against.
+// The vocabulary the platform's roles share: geometry, handles, flags and request codes, the
+// settings a window or a control is created from, the drawing surface, and WindowEvents, what
+// the platform tells the reader.
 //
-// The reader never talks to a real toolkit. Everything it needs from the desktop (one main
-// window with a menu and a vertical scroll bar, child controls addressed by handle and
-// reporting by command id, fonts and text drawing, bitmaps by resource number, modal message
-// boxes, one-shot timers, wave sounds and a few system facts) goes through `Platform`, and
-// everything the desktop tells the reader arrives through `WindowEvents`.
-//
-// Two backends implement it: `platform/headless` (deterministic, used by the tests and the
-// author tool) and `platform/qt` (the real window).
+// The roles themselves (Window, ScrollBar, Controls, Drawing, Dialogs, Sound, System) each have
+// a header of their own; PlatformRoles.h bundles them for composition roots. Two backends
+// implement them: `platform/headless` (deterministic, used by the tests and the author tool) and
+// `platform/qt` (the real window).
 #pragma once
 
 #include <cstdint>
@@ -204,93 +202,6 @@ class WindowEvents {
     virtual void onTimer(int timerId) = 0;
     // Returns true to let the window close (the usual handling), false to keep it.
     virtual bool onClose() = 0;
-};
-
-class Platform {
-  public:
-    virtual ~Platform() = default;
-
-    // --- window -------------------------------------------------------------------------
-    virtual void setEventHandler(WindowEvents* events) = 0;
-    // Creates the main window; onCreate runs inside the call. Returns false on failure.
-    virtual bool createMainWindow(const MainWindowSettings& settings) = 0;
-    // Shows the main window and paints it at once.
-    virtual void showMainWindow() = 0;
-    // Runs the message loop until quit; returns the exit code given to quit.
-    virtual int runMessageLoop() = 0;
-    virtual Rect clientRect() = 0;
-    virtual void setCaption(const char* caption) = 0;
-    // Marks the whole client area for repainting, with the background erased.
-    virtual void invalidateAll() = 0;
-    // Paints what is invalid now: onPaint runs inside the call.
-    virtual void updateNow() = 0;
-    // Queues a message; it is handled after the current handler returns.
-    virtual void postMessage(PostedMessage message) = 0;
-    virtual void setTimer(int timerId, int milliseconds) = 0;
-    virtual void killTimer(int timerId) = 0;
-
-    // --- scroll bar ---------------------------------------------------------------------
-    // Changes the given fields. The position is kept within minimum to maximum − page + 1 and
-    // the bar is shown disabled, not hidden, when nothing scrolls.
-    virtual void setScrollInfo(unsigned fields, const ScrollInfo& info, bool redraw) = 0;
-    virtual ScrollInfo scrollInfo() = 0;
-    // Scrolls the pixels of `clip` by dy, moving the child controls inside it along, and
-    // invalidates the uncovered strip.
-    virtual void scrollClientArea(int dy, Rect clip) = 0;
-
-    // --- controls (children of the main window) ------------------------------------------
-    // Returns 0 when the control could not be created; lastErrorCode then says why.
-    virtual ControlHandle createControl(const ControlSettings& settings) = 0;
-    virtual void destroyControl(ControlHandle control) = 0;
-    // Moves and sizes a control; `redraw` false leaves the repainting to the caller.
-    virtual void moveControl(ControlHandle control, Rect place, bool redraw) = 0;
-    virtual void showControl(ControlHandle control, bool visible) = 0;
-    virtual void enableControl(ControlHandle control, bool enabled) = 0;
-    virtual void setFocus(ControlHandle control) = 0;
-    virtual void setTextLimit(ControlHandle control, int maximumCharacters) = 0;
-    // Copies at most capacity − 1 characters of the control's text and a NUL; returns the
-    // number of characters copied.
-    virtual int controlText(ControlHandle control, char* buffer, int capacity) = 0;
-    virtual bool checkState(ControlHandle control) = 0;
-    virtual void setCheckState(ControlHandle control, bool checked) = 0;
-    virtual void setButtonImage(ControlHandle control, BitmapHandle bitmap) = 0;
-    // Routes the control's keys through `filter` first; returns the filter it replaces.
-    virtual KeyFilter* setKeyFilter(ControlHandle control, KeyFilter* filter) = 0;
-    virtual std::uint32_t lastErrorCode() = 0;
-
-    // --- drawing ------------------------------------------------------------------------
-    // A font of the standard proportional face with the given character height and weight.
-    virtual FontHandle createFont(int pixelHeight, int weight) = 0;
-    virtual void destroyFont(FontHandle font) = 0;
-    virtual FontMetrics defaultFontMetrics() = 0;
-    virtual int verticalDpi() = 0;
-    // The surface of the main window between beginPaint and endPaint.
-    virtual Surface& beginPaint() = 0;
-    virtual void endPaint() = 0;
-    // A surface compatible with the screen, for measuring text outside a paint.
-    virtual Surface& measuringSurface() = 0;
-    // Bitmaps by resource number; 0 when there is no such bitmap.
-    virtual BitmapHandle loadBitmap(int resourceId) = 0;
-    virtual Size bitmapSize(BitmapHandle bitmap) = 0;
-    virtual void releaseBitmap(BitmapHandle bitmap) = 0;
-
-    // --- dialogs ------------------------------------------------------------------------
-    // A modal message box. A null caption gives the platform's default error caption.
-    virtual MessageBoxAnswer messageBox(const char* text, const char* caption,
-                                        MessageBoxButtons buttons, MessageBoxOwner owner) = 0;
-
-    // --- system -------------------------------------------------------------------------
-    virtual int screenHeight() = 0;
-    virtual std::uint32_t tickCount() = 0;
-    virtual OsVersion osVersion() = 0;
-    // Finds a running reader by its window class name and brings it forward (topmost,
-    // repainted, not moved). Returns false when none runs.
-    virtual bool bringRunningReaderForward(const char* className) = 0;
-
-    // --- sound --------------------------------------------------------------------------
-    // Plays the wave resource of that name asynchronously, replacing what plays.
-    virtual void playSound(const char* resourceName) = 0;
-    virtual void stopSound() = 0;
 };
 
 }  // namespace velmora

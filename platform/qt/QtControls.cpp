@@ -1,0 +1,296 @@
+#include "platform/qt/QtControls.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/qt/AnswerBox.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/OwnerDrawnButton.h"
+#include "platform/qt/PageWidget.h"
+#include "platform/qt/PainterSurface.h"
+#include "platform/qt/QtDrawing.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kUnlimitedText = 32767;  // QLineEdit's own maximum
+
+// Whether a widget's place overlaps a rectangle, edges excluded (as two controls side by side
+// do not overlap).
+bool overlaps(const QRect& place, const Rect& rect) {
+    return place.left() < rect.right && rect.left < place.left() + place.width() &&
+           place.top() < rect.bottom && rect.top < place.top() + place.height();
+}
+
+// Qt buttons take '&' as a mnemonic mark; the reader's labels show it as it is.
+QString withoutMnemonics(QString label) {
+    return label.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+}  // namespace
+
+QtControls::QtControls(QtWindowState& state, QtDrawing& drawing)
+    : state_(state), drawing_(drawing) {}
+
+QtControls::Control* QtControls::findControl(ControlHandle handle) {
+    const auto found = controls_.find(handle);
+    return found != controls_.end() && found->second.widget != nullptr ? &found->second : nullptr;
+}
+
+const QtControls::Control* QtControls::findControl(ControlHandle handle) const {
+    return const_cast<QtControls*>(this)->findControl(handle);
+}
+
+QWidget* QtControls::widget(ControlHandle control) const {
+    const Control* found = findControl(control);
+    return found != nullptr ? found->widget.data() : nullptr;
+}
+
+ControlHandle QtControls::focusedControl() const {
+    QWidget* focused = state_.window != nullptr ? state_.window->focusWidget() : nullptr;
+    for (const auto& [handle, control] : controls_) {
+        if (focused != nullptr && control.widget == focused) {
+            return handle;
+        }
+    }
+    return 0;
+}
+
+void QtControls::repaintOwnerDrawn() {
+    for (const auto& [handle, control] : controls_) {
+        if (control.kind == ControlKind::OwnerDrawnButton && control.widget != nullptr) {
+            control.widget->update();
+        }
+    }
+}
+
+void QtControls::moveOverlapping(int dy, Rect clip) {
+    for (auto& [handle, control] : controls_) {
+        QWidget* widget = control.widget;
+        if (widget != nullptr && overlaps(widget->geometry(), clip)) {
+            widget->move(widget->x(), widget->y() + dy);
+        }
+    }
+}
+
+void QtControls::releaseAll() {
+    for (auto& [handle, control] : controls_) {
+        if (control.widget != nullptr) {
+            QObject::disconnect(control.widget, nullptr, &state_.context, nullptr);
+        }
+    }
+    controls_.clear();
+}
+
+void QtControls::sendCommand(int commandId) {
+    if (state_.events != nullptr) {
+        state_.events->onCommand(commandId, 0);
+    }
+}
+
+void QtControls::connectClicks(QWidget* widget, int commandId) {
+    // Sent while the click is handled, as the reader expects; the reader may destroy the
+    // control meanwhile, which destroyControl makes safe.
+    QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked,
+                     &state_.context, [this, commandId] { sendCommand(commandId); });
+}
+
+void QtControls::drawItem(int commandId, QPainter& painter, Rect rect) {
+    if (state_.events == nullptr) {
+        return;
+    }
+    PainterSurface surface(drawing_.fonts(), drawing_.bitmaps());
+    surface.begin(&painter);
+    state_.events->onDrawItem(commandId, surface, rect);
+}
+
+QWidget* QtControls::makeControlWidget(const ControlSettings& settings) {
+    QWidget* page = &state_.window->page();
+    const QString label = QString::fromLatin1(settings.text != nullptr ? settings.text : "");
+    switch (settings.kind) {
+        case ControlKind::AnswerBox: {
+            auto* box = new AnswerBox(settings.commandId, page);
+            box->setAccessibleName(label.isEmpty() ? QStringLiteral("Answer") : label);
+            return box;
+        }
+        case ControlKind::OwnerDrawnButton: {
+            auto* button = new OwnerDrawnButton(
+                settings.commandId, settings.border,
+                [this](int commandId, QPainter& painter, Rect rect) {
+                    drawItem(commandId, painter, rect);
+                },
+                page);
+            button->setAccessibleName(label);
+            connectClicks(button, settings.commandId);
+            return button;
+        }
+        case ControlKind::PushButton:
+        case ControlKind::BitmapButton: {
+            auto* button = new QPushButton(page);
+            if (settings.kind == ControlKind::PushButton) {
+                button->setText(withoutMnemonics(label));  // a bitmap button shows no text
+            }
+            button->setAutoDefault(false);
+            button->setDefault(settings.defaultButton);
+            button->setAccessibleName(label);
+            connectClicks(button, settings.commandId);
+            return button;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(withoutMnemonics(label), page);  // toggles itself
+            box->setAccessibleName(label);
+            connectClicks(box, settings.commandId);
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+ControlHandle QtControls::createControl(const ControlSettings& settings) {
+    if (state_.window == nullptr) {
+        lastError_ = kErrorNoWindow;
+        return 0;
+    }
+    QWidget* widget = makeControlWidget(settings);
+    if (widget == nullptr) {
+        lastError_ = kErrorNoWindow;
+        return 0;
+    }
+    lastError_ = 0;
+    widget->setGeometry(settings.x, settings.y, settings.width, settings.height);
+    widget->setVisible(settings.visible);
+    const ControlHandle handle = nextControlHandle_++;
+    Control& control = controls_[handle];
+    control.widget = widget;
+    control.kind = settings.kind;
+    control.commandId = settings.commandId;
+    control.text = settings.text != nullptr ? settings.text : "";
+    return handle;
+}
+
+// The control may be the one whose click or key is being handled right now: it is hidden and
+// cut off at once and deleted when the event loop runs again.
+void QtControls::destroyControl(ControlHandle handle) {
+    Control* control = findControl(handle);
+    if (control == nullptr) {
+        return;
+    }
+    QPointer<QWidget> widget = control->widget;
+    controls_.erase(handle);
+    if (state_.window != nullptr && state_.window->focusWidget() == widget) {
+        state_.window->page().setFocus(Qt::OtherFocusReason);
+    }
+    QObject::disconnect(widget, nullptr, &state_.context, nullptr);
+    if (auto* box = qobject_cast<AnswerBox*>(widget)) {
+        box->setKeyFilter(nullptr);
+    }
+    widget->hide();
+    widget->deleteLater();
+}
+
+void QtControls::moveControl(ControlHandle handle, Rect place) {
+    if (Control* control = findControl(handle)) {
+        control->widget->setGeometry(place.left, place.top, place.width(), place.height());
+    }
+}
+
+void QtControls::showControl(ControlHandle handle, bool visible) {
+    if (Control* control = findControl(handle)) {
+        control->widget->setVisible(visible);
+    }
+}
+
+void QtControls::enableControl(ControlHandle handle, bool enabled) {
+    if (Control* control = findControl(handle)) {
+        control->widget->setEnabled(enabled);
+    }
+}
+
+// Handle 0 gives the focus back to the main window's page area.
+void QtControls::setFocus(ControlHandle handle) {
+    if (state_.window == nullptr) {
+        return;
+    }
+    if (handle == 0) {
+        state_.window->page().setFocus(Qt::OtherFocusReason);
+    } else if (Control* control = findControl(handle)) {
+        control->widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QtControls::setTextLimit(ControlHandle handle, int maximumCharacters) {
+    Control* control = findControl(handle);
+    if (auto* box = control != nullptr ? qobject_cast<QLineEdit*>(control->widget) : nullptr) {
+        box->setMaxLength(maximumCharacters > 0 ? std::min(maximumCharacters, kUnlimitedText)
+                                                : kUnlimitedText);
+    }
+}
+
+int QtControls::controlText(ControlHandle handle, char* buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0) {
+        return 0;
+    }
+    const Control* control = findControl(handle);
+    QByteArray text;
+    if (control != nullptr) {
+        auto* box = qobject_cast<QLineEdit*>(control->widget);
+        text = box != nullptr ? box->text().toLatin1() : QByteArray::fromStdString(control->text);
+    }
+    const int length = std::min(static_cast<int>(text.size()), capacity - 1);
+    std::memcpy(buffer, text.constData(), static_cast<std::size_t>(length));
+    buffer[length] = '\0';
+    return length;
+}
+
+bool QtControls::checkState(ControlHandle handle) {
+    const Control* control = findControl(handle);
+    auto* box = control != nullptr ? qobject_cast<QCheckBox*>(control->widget) : nullptr;
+    return box != nullptr && box->isChecked();
+}
+
+void QtControls::setCheckState(ControlHandle handle, bool checked) {
+    Control* control = findControl(handle);
+    if (auto* box = control != nullptr ? qobject_cast<QCheckBox*>(control->widget) : nullptr) {
+        box->setChecked(checked);  // sends no command, as a click would
+    }
+}
+
+// The button keeps its own copy of the picture, shown the same whether enabled or not: the
+// reader gives a disabled button a picture of its own.
+void QtControls::setButtonImage(ControlHandle handle, BitmapHandle bitmap) {
+    Control* control = findControl(handle);
+    auto* button = control != nullptr ? qobject_cast<QPushButton*>(control->widget) : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    const QImage* image = drawing_.bitmaps().image(bitmap);
+    if (image == nullptr) {
+        button->setIcon(QIcon());
+        return;
+    }
+    const QPixmap pixmap = QPixmap::fromImage(*image);
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(pixmap.size());
+}
+
+// Only answer boxes route their keys through a filter; the filter is kept for any control.
+KeyFilter* QtControls::setKeyFilter(ControlHandle handle, KeyFilter* filter) {
+    Control* control = findControl(handle);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    KeyFilter* previous = control->keyFilter;
+    control->keyFilter = filter;
+    if (auto* box = qobject_cast<AnswerBox*>(control->widget)) {
+        box->setKeyFilter(filter);
+    }
+    return previous;
+}
+
+}  // namespace velmora

@@ -1,0 +1,82 @@
+// The Qt controls role: real widgets, children of the page area. Answer boxes are QLineEdits
+// that route their keys through the reader's filter, owner-drawn buttons draw through
+// WindowEvents::onDrawItem, push and bitmap buttons are QPushButtons and check boxes
+// QCheckBoxes. Controls carry their labels as accessible names.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/qt/QtWindowState.h"
+
+class QPainter;
+
+namespace velmora {
+
+class QtDrawing;
+
+class QtControls final : public Controls {
+  public:
+    // lastErrorCode after createControl without a main window (the usual "invalid window
+    // handle" code).
+    static constexpr std::uint32_t kErrorNoWindow = 1400;
+
+    QtControls(QtWindowState& state, QtDrawing& drawing);
+    QtControls(const QtControls&) = delete;
+    QtControls& operator=(const QtControls&) = delete;
+
+    // The widget of a live control, or nullptr.
+    QWidget* widget(ControlHandle control) const;
+    // The live control with the focus in the main window; 0 for the page area or none.
+    ControlHandle focusedControl() const;
+
+    // The reader's buttons show what the page now says about them: after every page paint.
+    void repaintOwnerDrawn();
+    // Moves the controls that overlap `clip` by dy, hidden ones too.
+    void moveOverlapping(int dy, Rect clip);
+    // The window goes and its widgets with it: every handle is forgotten.
+    void releaseAll();
+
+    ControlHandle createControl(const ControlSettings& settings) override;
+    void destroyControl(ControlHandle control) override;
+    void moveControl(ControlHandle control, Rect place) override;
+    void showControl(ControlHandle control, bool visible) override;
+    void enableControl(ControlHandle control, bool enabled) override;
+    void setFocus(ControlHandle control) override;
+    void setTextLimit(ControlHandle control, int maximumCharacters) override;
+    int controlText(ControlHandle control, char* buffer, int capacity) override;
+    bool checkState(ControlHandle control) override;
+    void setCheckState(ControlHandle control, bool checked) override;
+    void setButtonImage(ControlHandle control, BitmapHandle bitmap) override;
+    KeyFilter* setKeyFilter(ControlHandle control, KeyFilter* filter) override;
+    std::uint32_t lastErrorCode() override { return lastError_; }
+
+  private:
+    struct Control {
+        QPointer<QWidget> widget;
+        ControlKind kind = ControlKind::PushButton;
+        int commandId = 0;
+        std::string text;  // the label as given (push buttons, check boxes, bitmap buttons)
+        KeyFilter* keyFilter = nullptr;
+    };
+
+    Control* findControl(ControlHandle handle);
+    const Control* findControl(ControlHandle handle) const;
+    QWidget* makeControlWidget(const ControlSettings& settings);
+    void connectClicks(QWidget* widget, int commandId);
+    void drawItem(int commandId, QPainter& painter, Rect rect);
+    void sendCommand(int commandId);
+
+    QtWindowState& state_;
+    QtDrawing& drawing_;
+    // By handle, in creation order; handles are never handed out twice.
+    std::map<ControlHandle, Control> controls_;
+    ControlHandle nextControlHandle_ = 1;
+    std::uint32_t lastError_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+// What the Qt backend's roles share: the main window while it exists, the handler its events go
+// to, and the object that queued calls and connections hang off.
+#pragma once
+
+#include <QObject>
+
+#include "platform/PlatformTypes.h"
+
+namespace velmora {
+
+class MainWindow;
+
+struct QtWindowState {
+    // Queued calls and connections made with it as their context die with it: the owner
+    // declares the state before anything that posts or connects through it.
+    QObject context;
+    WindowEvents* events = nullptr;
+    MainWindow* window = nullptr;  // owned by QtWindow; handed to deleteLater when destroyed
+};
+
+}  // namespace velmora
