@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -27,14 +28,14 @@ class HandleTable {
     // for the caller to overwrite in place (and so keep what it holds on the heap).
     int acquire(SlotReuse reuse = SlotReuse::Allowed) {
         if (reuse == SlotReuse::Allowed) {
-            const auto free = std::find(live_.begin(), live_.end(), false);
+            const auto free = std::find(live_.begin(), live_.end(), kFree);
             if (free != live_.end()) {
-                *free = true;
+                *free = kLive;
                 return handleOf(static_cast<std::size_t>(free - live_.begin()));
             }
         }
         values_.emplace_back();
-        live_.push_back(true);
+        live_.push_back(kLive);
         return handleOf(values_.size() - 1);
     }
 
@@ -49,7 +50,7 @@ class HandleTable {
         if (find(handle) == nullptr) {
             return false;
         }
-        live_[slotOf(handle)] = false;
+        live_[slotOf(handle)] = kFree;
         return true;
     }
 
@@ -61,7 +62,9 @@ class HandleTable {
         return inRange(handle) ? &values_[slotOf(handle)] : nullptr;
     }
 
-    int liveCount() const { return static_cast<int>(std::count(live_.begin(), live_.end(), true)); }
+    int liveCount() const {
+        return static_cast<int>(std::count(live_.begin(), live_.end(), kLive));
+    }
     // Every entry ever added and not overwritten, in slot order, removed ones included.
     const std::vector<T>& entries() const { return values_; }
 
@@ -71,7 +74,7 @@ class HandleTable {
     void forEachLive(F f) {
         const std::size_t count = values_.size();
         for (std::size_t slot = 0; slot < count; ++slot) {
-            if (live_[slot]) {
+            if (live_[slot] == kLive) {
                 f(handleOf(slot), values_[slot]);
             }
         }
@@ -83,10 +86,14 @@ class HandleTable {
     bool inRange(int handle) const {
         return handle > 0 && static_cast<std::size_t>(handle) <= values_.size();
     }
-    bool isLive(int handle) const { return inRange(handle) && live_[slotOf(handle)]; }
+    bool isLive(int handle) const { return inRange(handle) && live_[slotOf(handle)] == kLive; }
+
+    // One byte a slot rather than packed bits: it is read on every lookup.
+    static constexpr std::uint8_t kFree = 0;
+    static constexpr std::uint8_t kLive = 1;
 
     std::vector<T> values_;
-    std::vector<bool> live_;
+    std::vector<std::uint8_t> live_;
 };
 
 }  // namespace velmora

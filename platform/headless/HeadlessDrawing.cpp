@@ -30,8 +30,7 @@ FontHandle HeadlessDrawing::RecordingSurface::selectFont(FontHandle font) {
 }
 
 Size HeadlessDrawing::RecordingSurface::measureText(const char*, int length) {
-    return Size{std::max(length, 0) * drawing_.fontCharWidth(font_),
-                drawing_.fontHeight(font_) + kCellPadding};
+    return drawing_.measure(font_, length);
 }
 
 bool HeadlessDrawing::RecordingSurface::records() const {
@@ -107,17 +106,15 @@ void HeadlessDrawing::destroyFont(FontHandle font) {
 }
 
 // A font that is not (or no longer) there measures as the default font.
-int HeadlessDrawing::fontHeight(FontHandle font) const {
+Size HeadlessDrawing::measure(FontHandle font, int length) const {
     const FontEntry* entry = fonts_.find(font);
-    return entry != nullptr ? entry->height : kDefaultFontHeight;
-}
-
-int HeadlessDrawing::fontCharWidth(FontHandle font) const {
-    const FontEntry* entry = fonts_.find(font);
-    if (entry == nullptr) {
-        return kDefaultAverageCharWidth;
+    int charWidth = kDefaultAverageCharWidth;
+    int height = kDefaultFontHeight;
+    if (entry != nullptr) {
+        charWidth = entry->weight >= kBoldWeight ? kBoldCharWidth : kLightCharWidth;
+        height = entry->height;
     }
-    return entry->weight >= kBoldWeight ? kBoldCharWidth : kLightCharWidth;
+    return Size{std::max(length, 0) * charWidth, height + kCellPadding};
 }
 
 bool HeadlessDrawing::fontIsBold(FontHandle font) const {

@@ -109,8 +109,7 @@ class HeadlessDrawing final : public Drawing {
     };
 
     SlotReuse slotReuse() const { return recording_ ? SlotReuse::Never : SlotReuse::Allowed; }
-    int fontHeight(FontHandle font) const;
-    int fontCharWidth(FontHandle font) const;
+    Size measure(FontHandle font, int length) const;
     bool fontIsBold(FontHandle font) const;
     const RegisteredBitmap* registeredBitmap(int resourceId) const;
     int bitmapResource(BitmapHandle bitmap) const;
