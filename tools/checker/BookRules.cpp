@@ -198,9 +198,9 @@ class BookRules {
     }
 
     bool hasWayBack(int paragraph) const {
-        for (const PageFacts::Command& command : pages_[paragraph].commands) {
-            if (command.command == MarkupCommand::MainSection ||
-                command.command == MarkupCommand::RestartButton) {
+        for (const PageFacts::Command& entry : pages_[paragraph].commands) {
+            if (entry.command == MarkupCommand::MainSection ||
+                entry.command == MarkupCommand::RestartButton) {
                 return true;
             }
         }

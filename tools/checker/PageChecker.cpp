@@ -132,27 +132,26 @@ void PageChecker::reportCommandOrder() {
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.offset < b.offset; });
     int firstCondition = -1;
-    for (const PageFacts::Command& command : commands) {
-        if (command.command == MarkupCommand::If && firstCondition < 0) {
-            firstCondition = command.offset;
+    for (const PageFacts::Command& entry : commands) {
+        if (entry.command == MarkupCommand::If && firstCondition < 0) {
+            firstCondition = entry.offset;
         }
         const bool followsIf =
-            command.command == MarkupCommand::Else || command.command == MarkupCommand::ElseIf;
-        if (followsIf && (firstCondition < 0 || firstCondition > command.offset)) {
-            report(Severity::Warning, command.offset, rules::kElseFirst,
-                   std::string("<") + letterOf(*command.command) +
+            entry.command == MarkupCommand::Else || entry.command == MarkupCommand::ElseIf;
+        if (followsIf && (firstCondition < 0 || firstCondition > entry.offset)) {
+            report(Severity::Warning, entry.offset, rules::kElseFirst,
+                   std::string("<") + letterOf(*entry.command) +
                        "> before any <O> on the page: no condition has failed yet, so its block "
                        "is never shown");
         }
     }
     const bool endsWithG =
         !commands.empty() && commands.back().command == MarkupCommand::EndParagraph;
-    for (const PageFacts::WithoutEffect& command : facts_.withoutEffect) {
-        if (endsWithG && command.offset == commands.back().offset) {
+    for (const PageFacts::WithoutEffect& idle : facts_.withoutEffect) {
+        if (endsWithG && idle.offset == commands.back().offset) {
             continue;  // the closing G
         }
-        report(Severity::Warning, command.offset, rules::kNoEffect,
-               withoutEffectMessage(command.letter));
+        report(Severity::Warning, idle.offset, rules::kNoEffect, withoutEffectMessage(idle.letter));
     }
 }
 
