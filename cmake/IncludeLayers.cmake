@@ -15,7 +15,7 @@ set(VELMORA_INCLUDE_LAYERS
     "shell: shell progress markup page story platform resources"
     "reader: reader shell progress markup page story platform platform/qt resources"
     "support: support story"
-    "tools/compiler: tools/compiler story"
+    "tools/compiler: tools/compiler markup story"
     "tools/harness: tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
     "tools/checker: tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
     "tools/explore: tools/explore tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
