@@ -180,6 +180,15 @@ TEST(DumpCommand, TheParagraphNumberAndPageIndexBuildTheSamePage) {
     EXPECT_EQ(json::parse(byParagraph.out)["items"][0]["text"], "Start again");
 }
 
+// Numbers on the command line are decimal: a leading zero does not make them octal.
+TEST(DumpCommand, NumbersWithLeadingZerosAreDecimal) {
+    const ToolRun zeros = runDump("--page 010 --main-page 030 --seed 05");
+    const ToolRun plain = runDump("--page 10 --main-page 30 --seed 5");
+    ASSERT_EQ(zeros.exitCode, 0) << zeros.err;
+    EXPECT_EQ(zeros.out, plain.out);
+    EXPECT_EQ(nlohmann::json::parse(zeros.out)["page"], 10);
+}
+
 // Variables by their source name or unique `name:`, list values by their text, restart points'
 // paragraphs by number: the same state as the numbers give.
 TEST(DumpCommand, SetAndFlagTakeNamesAndValueTexts) {

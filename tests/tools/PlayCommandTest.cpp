@@ -309,7 +309,7 @@ TEST(PlayCommand, BadCommandLinesExitWithTwo) {
     TempFolder folder;
     folder.write("script.txt", "dump\n");
     const Arguments script = {"--script", (folder.path() / "script.txt").string()};
-    const std::vector<std::string> bad = {"--seed x",          "--seed -1",    "--seed 010",
+    const std::vector<std::string> bad = {"--seed x",          "--seed -1",    "--seed 0x10",
                                           "--seed 4294967296", "--colour red", "--dir"};
     std::vector<Arguments> commandLines;
     for (const std::string& words : bad) {

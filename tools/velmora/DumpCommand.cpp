@@ -198,6 +198,7 @@ void addDumpCommand(CLI::App& app, const ToolConsole& console) {
     dump->add_option_function<int>(
             "--page", [options](const int& page) { options->page = page; },
             "Page index (paragraph number + 1, 1 to 531) in place of the paragraph")
+        ->transform(decimalNumber())
         ->check(pageIndexes);
     dump->add_option("--set", options->sets,
                      "V=X: story variable V (number or name) holds X (number, or a list's value)");
@@ -208,11 +209,13 @@ void addDumpCommand(CLI::App& app, const ToolConsole& console) {
     dump->add_option_function<int>(
             "--main-page", [options](const int& page) { options->mainPage = page; },
             "Page index at which the main section stands (default 2)")
+        ->transform(decimalNumber())
         ->check(pageIndexes);
     addSeedOption(*dump, options->seed, "Seed of the random generator");
     dump->add_option("--layout", options->layout,
                      "W H: lay the page out in a client area W x H and add what was drawn")
         ->expected(2)
+        ->transform(decimalNumber())
         ->check(CLI::Range(1, kLargestClientSide));
     dump->add_flag("--text", options->text, "Print the page as `velmora play` shows it");
     dump->callback([options, &console] {

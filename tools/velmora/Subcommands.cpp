@@ -10,20 +10,20 @@
 
 namespace velmora {
 
-namespace {
-
-// CLI11 reads "010" as octal and "0x10" as hexadecimal; a seed on this command line is decimal,
-// as the play script's `seed` line is.
-const CLI::Validator kDecimalDigits(
-    [](const std::string& text) -> std::string {
-        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        });
-        return digits ? "" : "'" + text + "' is not a decimal number";
-    },
-    "DECIMAL");
-
-}  // namespace
+CLI::Validator decimalNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            });
+            if (!digits) {
+                return "'" + text + "' is not a decimal number";
+            }
+            text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+            return "";
+        },
+        "DECIMAL");
+}
 
 void addSourceOption(CLI::App& command, std::filesystem::path& source) {
     command.add_option("source", source, "Folder holding book.txt")
@@ -36,7 +36,7 @@ void addSeedOption(CLI::App& command, std::optional<std::uint32_t>& seed,
     command
         .add_option_function<std::uint32_t>(
             "--seed", [&seed](const std::uint32_t& value) { seed = value; }, description)
-        ->check(kDecimalDigits)
+        ->transform(decimalNumber())
         ->check(CLI::Range(std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max()));
 }
 

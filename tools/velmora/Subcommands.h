@@ -36,6 +36,10 @@ void runReportingFailures(std::ostream& err, std::string_view name, Work&& work)
     }
 }
 
+// Passes a whole number written in decimal digits on to CLI11's conversion without its leading
+// zeros (which CLI11 would read as octal); anything else is an error.
+CLI::Validator decimalNumber();
+
 // The book's source folder, the first word after every subcommand: it must be a folder.
 void addSourceOption(CLI::App& command, std::filesystem::path& source);
 
