@@ -2,21 +2,17 @@
 // source on the headless backend. With a script it is driven by the script, one command a
 // line: menu and bar commands, clicks, typed answers, keys, splash-timer ticks, answers to
 // Yes/No boxes, JSON dumps of the page on screen, and a normal close that saves the progress
-// file. Without one it is played from the terminal (tools/velmora/TerminalPlayer.h).
-#include <stdlib.h>
-
-#include <charconv>
+// file (the script's lines are read by tools/script/PlayScript.h). Without one it is played
+// from the terminal (tools/velmora/TerminalPlayer.h).
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
