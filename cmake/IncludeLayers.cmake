@@ -16,10 +16,11 @@ set(VELMORA_INCLUDE_LAYERS
     "reader: reader shell progress markup page story platform platform/qt resources"
     "support: support story"
     "tools/compiler: tools/compiler markup story"
+    "tools/script: tools/script platform"
     "tools/harness: tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
     "tools/checker: tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
-    "tools/explore: tools/explore tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
-    "tools/velmora: tools/velmora tools/explore tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources")
+    "tools/explore: tools/explore tools/script tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
+    "tools/velmora: tools/velmora tools/explore tools/script tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources")
 
 # The folders whose code may include Qt.
 set(VELMORA_QT_FOLDERS platform/qt reader)
