@@ -5,22 +5,24 @@
 #include <array>
 #include <cstdint>
 
+#include "markup/MarkupCommand.h"
+
 namespace velmora {
 
-// What activating a hotword does. Each kind is declared by one command letter (R also by r);
-// the letter is the enumerator's value, so the mapping is written here once.
+// What activating a hotword does. Each kind's value is the letter of the command that
+// declares it (R and r both declare SetValue), so hotwordLetter needs no table.
 enum class HotwordKind : char {
     None = 0,
-    GoTo = 'M',         // a plain jump
-    SidePage = 'g',     // opens the target as a side page
-    MainSection = 'm',  // goes to the target in the main section
-    SetFlag = 'N',      // sets a variable's flag, then jumps
-    ClearFlag = 'Q',    // clears a variable's flag, then jumps
-    SetValue = 'R',     // assigns a variable's value, then jumps
-    Chance = 'L',       // rolls a twenty-sided die between two targets
-    Percentage = 'd',   // rolls a hundred-sided die among up to four targets
-    Answer = 'S',       // compares a typed answer with up to three stored ones
-    Restart = 'u',      // returns to a restart point with its snapshot
+    GoTo = letterOf(MarkupCommand::GoTo),                // a plain jump
+    SidePage = letterOf(MarkupCommand::SidePage),        // opens the target as a side page
+    MainSection = letterOf(MarkupCommand::MainSection),  // goes to the target in the main section
+    SetFlag = letterOf(MarkupCommand::SetFlag),          // sets a variable's flag, then jumps
+    ClearFlag = letterOf(MarkupCommand::ClearFlag),      // clears a variable's flag, then jumps
+    SetValue = letterOf(MarkupCommand::SetValue),        // assigns a variable's value, then jumps
+    Chance = letterOf(MarkupCommand::Chance),  // rolls a twenty-sided die between two targets
+    Percentage = letterOf(MarkupCommand::Percentage),  // rolls a hundred-sided die, up to four
+    Answer = letterOf(MarkupCommand::Answer),          // compares a typed answer with up to three
+    Restart = letterOf(MarkupCommand::RestartButton),  // back to a restart point's snapshot
 };
 
 // The letter that declares a kind, as the markup writes it.
@@ -28,9 +30,33 @@ constexpr char hotwordLetter(HotwordKind kind) {
     return static_cast<char>(kind);
 }
 
-// The kind a declaring letter makes (r makes a SetValue hotword too).
-constexpr HotwordKind hotwordKindOf(char letter) {
-    return letter == 'r' ? HotwordKind::SetValue : static_cast<HotwordKind>(letter);
+// The kind of hotword a command declares; None for a command that declares none.
+constexpr HotwordKind hotwordKindOf(MarkupCommand command) {
+    switch (command) {
+        case MarkupCommand::GoTo:
+            return HotwordKind::GoTo;
+        case MarkupCommand::SidePage:
+            return HotwordKind::SidePage;
+        case MarkupCommand::MainSection:
+            return HotwordKind::MainSection;
+        case MarkupCommand::SetFlag:
+            return HotwordKind::SetFlag;
+        case MarkupCommand::ClearFlag:
+            return HotwordKind::ClearFlag;
+        case MarkupCommand::SetValue:
+        case MarkupCommand::AddValue:
+            return HotwordKind::SetValue;
+        case MarkupCommand::Chance:
+            return HotwordKind::Chance;
+        case MarkupCommand::Percentage:
+            return HotwordKind::Percentage;
+        case MarkupCommand::Answer:
+            return HotwordKind::Answer;
+        case MarkupCommand::RestartButton:
+            return HotwordKind::Restart;
+        default:
+            return HotwordKind::None;
+    }
 }
 
 inline constexpr int kHotwordCapacity = 100;

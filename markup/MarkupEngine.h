@@ -14,6 +14,7 @@
 #include "markup/HotwordActivation.h"
 #include "markup/HotwordDeclarations.h"
 #include "markup/Hotwords.h"
+#include "markup/MarkupCommand.h"
 #include "markup/MarkupObserver.h"
 #include "markup/MarkupState.h"
 #include "markup/Navigation.h"
@@ -85,14 +86,15 @@ class MarkupEngine {
     void appendCommandChar(char c);
 
     // --- commands -----------------------------------------------------------------------
-    void runLetter(char letter);
-    void runFormatting(char letter);
-    bool runCondition(char letter);
-    void runFlagSetter(char letter);
-    void runValueSetter(char letter);
-    std::int32_t readSetterValue(char letter, int variable);
-    void runGoTo(char letter);
-    void runChance(char letter);
+    void runAction(MarkupCommand command);
+    void runFormatting(MarkupCommand command);
+    void reportWithoutEffect(char letter);
+    bool runCondition(MarkupCommand command);
+    void runFlagSetter(MarkupCommand command);
+    void runValueSetter(MarkupCommand command);
+    std::int32_t readSetterValue(MarkupCommand command, int variable);
+    void runGoTo(MarkupCommand command);
+    void runChance(MarkupCommand command);
     void runAnswer();
     void runTitleOff();
     void runBlank();

@@ -1,5 +1,6 @@
 // The command set: what each letter between `<` and `>` does.
 #include <cstdio>
+#include <optional>
 
 #include "markup/MarkupEngine.h"
 #include "markup/MarkupObserver.h"
@@ -10,6 +11,8 @@ namespace velmora {
 namespace {
 
 constexpr const char* kOverflowMessage = "Hotwords structure array overflow";
+// `<R %v z>` assigns a random value.
+constexpr char kRandomValue = 'z';
 
 }  // namespace
 
@@ -21,13 +24,16 @@ bool MarkupEngine::runCommand() {
     state_.conditionFollows = false;
     state_.commandPosition = state_.commandLength > 0 ? 1 : 0;
     const char letter = state_.commandText[0];
-    if (letter == 'E' || letter == 'O' || letter == 'o' || letter == 'u') {
-        const bool result = runCondition(letter);
-        if (!result || letter != 'u') {
+    const std::optional<MarkupCommand> command = markupCommandFromLetter(letter);
+    if (!command) {
+        reportWithoutEffect(letter);
+    } else if (decidesBlock(*command)) {
+        const bool result = runCondition(*command);
+        if (!result || command != MarkupCommand::RestartButton) {
             return result;
         }
     } else {
-        runLetter(letter);
+        runAction(*command);
     }
     if (state_.hotwordCount >= kHotwordCapacity) {
         messages_.showMessage(kOverflowMessage);
@@ -36,17 +42,17 @@ bool MarkupEngine::runCommand() {
 }
 
 // The commands whose result decides the next block.
-bool MarkupEngine::runCondition(char letter) {
+bool MarkupEngine::runCondition(MarkupCommand command) {
     state_.conditionFollows = true;
-    switch (letter) {
-        case 'E':
+    switch (command) {
+        case MarkupCommand::Else:
             return !state_.lastCondition;
-        case 'o':
+        case MarkupCommand::ElseIf:
             if (state_.lastCondition) {
                 return false;  // an earlier branch of the chain was taken
             }
             [[fallthrough]];
-        case 'O':
+        case MarkupCommand::If:
             state_.lastCondition = conditions_.evaluateCondition();
             return state_.lastCondition;
         default:
@@ -54,96 +60,100 @@ bool MarkupEngine::runCondition(char letter) {
     }
 }
 
-void MarkupEngine::runLetter(char letter) {
-    switch (letter) {
-        case 'A':
+void MarkupEngine::runAction(MarkupCommand command) {
+    switch (command) {
+        case MarkupCommand::PlaySound:
             sound_.playSound(static_cast<std::int16_t>(readArgument(MarkupNumber::Sound)));
             break;
-        case 'C':
+        case MarkupCommand::StopSound:
             sound_.stopSound();
             break;
-        case 'H':
+        case MarkupCommand::TitleOn:
             state_.titleMode = true;
             break;
-        case 'J':
+        case MarkupCommand::TitleOff:
             runTitleOff();
             break;
-        case 'L':
-        case 'd':
-            runChance(letter);
+        case MarkupCommand::Chance:
+        case MarkupCommand::Percentage:
+            runChance(command);
             break;
-        case 'M':
-        case 'g':
-        case 'm':
-            runGoTo(letter);
+        case MarkupCommand::GoTo:
+        case MarkupCommand::SidePage:
+        case MarkupCommand::MainSection:
+            runGoTo(command);
             break;
-        case 'N':
-        case 'Q':
-            runFlagSetter(letter);
+        case MarkupCommand::SetFlag:
+        case MarkupCommand::ClearFlag:
+            runFlagSetter(command);
             break;
-        case 'R':
-        case 'r':
-            runValueSetter(letter);
+        case MarkupCommand::SetValue:
+        case MarkupCommand::AddValue:
+            runValueSetter(command);
             break;
-        case 'S':
+        case MarkupCommand::Answer:
             runAnswer();
             break;
-        case 'a':
+        case MarkupCommand::Blank:
             runBlank();
             break;
-        case 'l':
+        case MarkupCommand::ShowValue:
             runShowValue();
             break;
-        case 'n':
+        case MarkupCommand::NextTarget:
             navigation_.setNextTarget(
                 static_cast<std::int16_t>(readArgument(MarkupNumber::Paragraph)));
             break;
-        case 'p':
+        case MarkupCommand::PrevTarget:
             navigation_.setPrevTarget(
                 static_cast<std::int16_t>(readArgument(MarkupNumber::Paragraph)));
             break;
-        case 's':
+        case MarkupCommand::RecordRestart:
             runRecordRestart();
             break;
         default:
-            runFormatting(letter);
+            runFormatting(command);
             break;
     }
 }
 
-// Page formatting; every other letter (F G I K, unknown letters, an empty command) does
-// nothing.
-void MarkupEngine::runFormatting(char letter) {
-    switch (letter) {
-        case 'B':
+// Page formatting; G, like a letter that is no command, does nothing.
+void MarkupEngine::runFormatting(MarkupCommand command) {
+    switch (command) {
+        case MarkupCommand::BoldOn:
             items_.beginBold();
             break;
-        case 'D':
+        case MarkupCommand::BoldOff:
             items_.endBold();
             break;
-        case 'P':
+        case MarkupCommand::ParagraphBreak:
             items_.addParagraphBreak();
             break;
-        case 'T':
+        case MarkupCommand::Tab:
             items_.addTab();
             break;
-        case 'U':
+        case MarkupCommand::LineBreak:
             items_.addLineBreak();
             break;
-        case 'V':
+        case MarkupCommand::Picture:
             items_.addPicture(static_cast<std::int16_t>(readArgument(MarkupNumber::Picture)), 0);
             break;
-        case 'v':
+        case MarkupCommand::InlinePicture:
             items_.addPicture(static_cast<std::int16_t>(readArgument(MarkupNumber::Picture)), 1);
             break;
-        case 'W':
+        case MarkupCommand::Align:
             items_.setAlignment(static_cast<std::int16_t>(readArgument(MarkupNumber::Alignment)));
             break;
         default:
-            if (state_.observer != nullptr) [[unlikely]] {
-                state_.observer->letterWithoutEffect(letter);
-            }
+            reportWithoutEffect(letterOf(command));
             break;
+    }
+}
+
+// F, I, K, any other letter and the empty command do nothing; only the observer hears of them.
+void MarkupEngine::reportWithoutEffect(char letter) {
+    if (state_.observer != nullptr) [[unlikely]] {
+        state_.observer->letterWithoutEffect(letter);
     }
 }
 
@@ -165,14 +175,14 @@ void MarkupEngine::declareButtonAtCursor() {
     countHotword();
 }
 
-void MarkupEngine::runGoTo(char letter) {
-    hotwords_.nextFree(state_.hotwordCount).kind = hotwordKindOf(letter);
+void MarkupEngine::runGoTo(MarkupCommand command) {
+    hotwords_.nextFree(state_.hotwordCount).kind = hotwordKindOf(command);
     state_.skipOptionalBlank();
     declareButtonAtCursor();
 }
 
-void MarkupEngine::runChance(char letter) {
-    hotwords_.nextFree(state_.hotwordCount).kind = hotwordKindOf(letter);
+void MarkupEngine::runChance(MarkupCommand command) {
+    hotwords_.nextFree(state_.hotwordCount).kind = hotwordKindOf(command);
     state_.skipPast('"');
     declarations_.declareChanceHotword();
     countHotword();
@@ -186,15 +196,15 @@ void MarkupEngine::runAnswer() {
 }
 
 // N and Q: without a button form the flag changes at once; with one, on activation.
-void MarkupEngine::runFlagSetter(char letter) {
+void MarkupEngine::runFlagSetter(MarkupCommand command) {
     Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
-    hotword.kind = hotwordKindOf(letter);
+    hotword.kind = hotwordKindOf(command);
     state_.skipPast('%');
     hotword.variable =
         static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Variable));
     state_.skipOptionalBlank();
     if (state_.atCommandEnd()) {
-        story_.storyVariable(hotword.variable).flag = letter == 'N' ? 1 : 0;
+        story_.storyVariable(hotword.variable).flag = command == MarkupCommand::SetFlag ? 1 : 0;
         return;
     }
     declareButtonAtCursor();
@@ -202,7 +212,7 @@ void MarkupEngine::runFlagSetter(char letter) {
 
 // R assigns, r adds; the value is clamped (upper bound first) when the page is built, and
 // assigned at once or stored for the hotword.
-void MarkupEngine::runValueSetter(char letter) {
+void MarkupEngine::runValueSetter(MarkupCommand command) {
     Hotword& hotword = hotwords_.nextFree(state_.hotwordCount);
     hotword.kind = HotwordKind::SetValue;
     state_.skipPast('%');
@@ -210,7 +220,7 @@ void MarkupEngine::runValueSetter(char letter) {
         static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Variable));
     const StoryVariable& v = story_.storyVariable(hotword.variable);
     state_.skipOptionalBlank();
-    std::int32_t x = readSetterValue(letter, hotword.variable);
+    std::int32_t x = readSetterValue(command, hotword.variable);
     if (x > v.count() - 1) {
         x = v.count() - 1;
     }
@@ -226,7 +236,7 @@ void MarkupEngine::runValueSetter(char letter) {
     declareButtonAtCursor();
 }
 
-std::int32_t MarkupEngine::readSetterValue(char letter, int variable) {
+std::int32_t MarkupEngine::readSetterValue(MarkupCommand command, int variable) {
     bool negative = false;
     if (state_.cursorChar() == '-' && state_.commandText[state_.commandPosition + 1] == '%') {
         ++state_.commandPosition;
@@ -235,7 +245,7 @@ std::int32_t MarkupEngine::readSetterValue(char letter, int variable) {
     std::int32_t x = 0;
     if (state_.stepOver('%')) {
         x = story_.variableValue(readObservedNumber(state_, MarkupNumber::Variable));
-    } else if (letter == 'R' && state_.stepOver('z')) {
+    } else if (command == MarkupCommand::SetValue && state_.stepOver(kRandomValue)) {
         x = random_.nextRandom();
         const int count = story_.storyVariable(variable).count();
         if (state_.observer != nullptr) [[unlikely]] {
@@ -245,7 +255,7 @@ std::int32_t MarkupEngine::readSetterValue(char letter, int variable) {
     } else {
         x = static_cast<std::int16_t>(readObservedNumber(state_, MarkupNumber::Value));
     }
-    if (letter == 'r') {
+    if (command == MarkupCommand::AddValue) {
         x = (negative ? -x : x) + story_.variableValue(variable);
     }
     return x;

@@ -9,7 +9,8 @@ namespace velmora {
 Progress::Progress(std::filesystem::path folder) : file_(std::move(folder)) {}
 
 std::optional<int> Progress::loadProgress(StoryDatabase& story) {
-    if (!file_.open()) {
+    openResult_ = file_.open();
+    if (openResult_ != ProgressOpenResult::Opened) {
         return std::nullopt;
     }
     if (file_.created()) {

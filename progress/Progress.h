@@ -20,10 +20,12 @@ class Progress {
     explicit Progress(std::filesystem::path folder);
 
     // Opens or creates the file and restores the story database from it. Returns the page
-    // index to start at, or std::nullopt when the file can be neither opened nor created
-    // (another reader holds it); then nothing was read. A newly created file starts at the
-    // story's start page with sound on.
+    // index to start at, or std::nullopt when the file could not be opened (openResult() says
+    // why: another reader holds it, or it can be neither opened nor created); then nothing was
+    // read. A newly created file starts at the story's start page with sound on.
     std::optional<int> loadProgress(StoryDatabase& story);
+    // What the last loadProgress found when it opened the file.
+    ProgressOpenResult openResult() const { return openResult_; }
 
     // Stores mainPage (the main section's page, not a side page being shown), the format
     // version and everything the story database keeps between runs into the image, writes the
@@ -37,6 +39,7 @@ class Progress {
   private:
     ProgressFile file_;
     ProgressImage image_;
+    ProgressOpenResult openResult_ = ProgressOpenResult::CannotOpenOrCreate;
 };
 
 }  // namespace velmora

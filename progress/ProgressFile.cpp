@@ -64,25 +64,30 @@ bool lockExclusively(const FileDescriptor& file) {
 ProgressFile::ProgressFile(std::filesystem::path folder)
     : folder_(std::move(folder)), path_(folder_ / kFileName) {}
 
-bool ProgressFile::open() {
+ProgressOpenResult ProgressFile::open() {
     if (isOpen()) {
-        return true;
+        return ProgressOpenResult::Opened;
     }
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         bool created = false;
         FileDescriptor file = openOrCreate(created);
-        if (!file.isOpen() || !lockExclusively(file)) {
-            return false;
+        if (!file.isOpen()) {
+            return ProgressOpenResult::CannotOpenOrCreate;
+        }
+        if (!lockExclusively(file)) {
+            return errno == EWOULDBLOCK ? ProgressOpenResult::HeldByAnotherReader
+                                        : ProgressOpenResult::CannotOpenOrCreate;
         }
         // A holder that just saved may have renamed a new file over the one opened here: a
         // lock on the old one would keep nobody out, so open the name again.
         if (isStillNamed(file)) {
             descriptor_ = std::move(file);
             created_ = created;
-            return true;
+            return ProgressOpenResult::Opened;
         }
     }
-    return false;
+    // The file was replaced under every attempt: another reader is saving it right now.
+    return ProgressOpenResult::HeldByAnotherReader;
 }
 
 FileDescriptor ProgressFile::openOrCreate(bool& created) const {

@@ -10,6 +10,13 @@
 
 namespace velmora {
 
+// What ProgressFile::open() found.
+enum class ProgressOpenResult {
+    Opened,               // the file is open and locked (it may have been created just now)
+    HeldByAnotherReader,  // another holder has the lock: a reader is already running
+    CannotOpenOrCreate,   // the file can be neither opened nor created there
+};
+
 class ProgressFile {
   public:
     static constexpr const char* kFileName = "VRX4korvale.dat";
@@ -22,9 +29,9 @@ class ProgressFile {
     // Opens the file read-write, or creates it if there is none (if one appears meanwhile, it
     // is opened instead), and takes an exclusive, non-blocking flock lock on the open file. The
     // lock belongs to the open file, so two ProgressFile objects in one process conflict as two
-    // processes do. False when the file can be neither opened nor created or another holder
-    // has the lock: then nothing was read or written and nothing stays open.
-    bool open();
+    // processes do. On any result but Opened nothing was read or written and nothing stays
+    // open.
+    [[nodiscard]] ProgressOpenResult open();
     bool isOpen() const { return descriptor_.isOpen(); }
     // The last open() created the file.
     bool created() const { return created_; }

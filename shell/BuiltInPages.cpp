@@ -173,7 +173,6 @@ void BuiltInPages::buildAboutPage() {
     items_.addText(number);
     items_.addText("; P ");
     items_.addText(kPlayerVersion);
-    state_.inMainSection = false;  // so that Rtrn leads back to the story
 }
 
 void BuiltInPages::buildSoundsPage() {

@@ -163,27 +163,25 @@ void Reader::runMenuCommand(int commandId) {
             confirmStartOver();
             break;
         case kInformationCommand:
-            openSidePage(kInformationPage);
+            navigation_.openSidePage(kInformationPage);
             break;
         case kRestartScreenCommand:
-            openSidePage(kRestartScreenPage);
+            navigation_.openSidePage(kRestartScreenPage);
             break;
         case kObjectiveCommand:
-            openSidePage(kObjectivePage);
+            navigation_.openSidePage(kObjectivePage);
             break;
         case kSoundsCommand:
-            state_.inMainSection = false;
-            navigation_.requestBuiltInPage(BuiltInPageCode::Sounds);
+            navigation_.openBuiltInSidePage(BuiltInPageCode::Sounds);
             break;
         case kHintsCommand:
-            openSidePage(kHintsPage);
+            navigation_.openSidePage(kHintsPage);
             break;
         case kAboutCommand:
-            navigation_.requestBuiltInPage(BuiltInPageCode::About);
-            state_.inMainSection = false;
+            navigation_.openBuiltInSidePage(BuiltInPageCode::About);
             break;
         case kCreditsCommand:
-            openSidePage(kCreditsPage);
+            navigation_.openSidePage(kCreditsPage);
             break;
         case kExitCommand:
             platform_.window.postMessage({PostedKind::Close, 0});
@@ -203,8 +201,7 @@ void Reader::runMenuCommand(int commandId) {
             navigation_.followTarget(state_.prevTarget);
             break;
         case kHelpCommand:
-            state_.inMainSection = false;
-            navigation_.requestBuiltInPage(BuiltInPageCode::Instructions);
+            navigation_.openBuiltInSidePage(BuiltInPageCode::Instructions);
             break;
         case kSoundsOkCommand:
             storeSoundCheckBox();
@@ -213,12 +210,6 @@ void Reader::runMenuCommand(int commandId) {
         default:
             break;  // the check box toggles itself; other ids mean nothing
     }
-}
-
-// The fixed pages the menu opens are side pages: mode 0 from a side page goes on as one.
-void Reader::openSidePage(int pageIndex) {
-    state_.inMainSection = false;
-    navigation_.goToPage(pageIndex, NavigationMode::StayInSection);
 }
 
 void Reader::confirmStartOver() {

@@ -77,7 +77,6 @@ class Reader final : public WindowEvents {
     void askForTheRunningReader();
     bool createMainWindow();
     void runMenuCommand(int commandId);
-    void openSidePage(int pageIndex);
     void confirmStartOver();
     void storeSoundCheckBox();
     void routeAnswer(int commandId);

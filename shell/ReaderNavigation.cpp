@@ -20,7 +20,6 @@ void ReaderNavigation::goToPage(int pageIndex, NavigationMode mode) {
     const bool intoMain = (state_.inMainSection && mode != NavigationMode::ToSidePage) ||
                           mode == NavigationMode::IntoMainSection;
     if (!intoMain) {
-        state_.inMainSection = false;
         goToSidePage(pageIndex - 1);
         return;
     }
@@ -38,6 +37,15 @@ void ReaderNavigation::goToSidePage(int paragraph) {
     state_.currentPage = static_cast<std::int16_t>(paragraph + 1);
     page_.layout.markPageDirty();
     repaintNow();
+}
+
+void ReaderNavigation::openSidePage(int pageIndex) {
+    goToPage(pageIndex, NavigationMode::ToSidePage);
+}
+
+void ReaderNavigation::openBuiltInSidePage(BuiltInPageCode code) {
+    state_.inMainSection = false;
+    requestBuiltInPage(code);
 }
 
 void ReaderNavigation::requestBuiltInPage(BuiltInPageCode code) {
@@ -78,10 +86,9 @@ void ReaderNavigation::returnToMainSection() {
 
 // Snapshots, the restart points' paragraphs and a pending built-in page stay as they are.
 void ReaderNavigation::startOver() {
-    state_.inMainSection = true;
     page_.story.resetStoryVariables();
     page_.story.resetRestartPoints();
-    goToPage(kStoryStartPage, NavigationMode::StayInSection);
+    goToPage(kStoryStartPage, NavigationMode::IntoMainSection);
     page_.layout.clearBoldAtLayout();
 }
 

@@ -31,7 +31,13 @@ class ReaderNavigation final : public Navigation, public PageBuilder {
     int mainPage() const override { return state_.mainPage; }
 
     // --- what the command table asks ----------------------------------------------------
+    // This class alone moves the reader into and out of the main section (inMainSection).
     void goToSidePage(int paragraph);
+    // The fixed pages the menu opens (the Information Screen, the objective ...): side pages.
+    void openSidePage(int pageIndex);
+    // The reader's own pages the menu opens (About, Sounds, the instructions) are side pages
+    // too, so that Rtrn leads back to the story.
+    void openBuiltInSidePage(BuiltInPageCode code);
     void requestBuiltInPage(BuiltInPageCode code);
     void setPrevBuiltInPage(BuiltInPageCode code);
     // Next and Prev: a paragraph in the current section, or a built-in page.

@@ -2,12 +2,9 @@
 // that reach every ending with a fixed seed. Each must end on its ending's page with the
 // story in the state that ending tells of, and no page on the way may show a message.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -17,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolCall.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
@@ -125,25 +123,15 @@ struct Sitting {
     std::string errors;
 };
 
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Sitting play(const test::TempFolder& folder, const std::string& script, unsigned seed) {
     const auto progress = folder.path() / "progress";
     std::filesystem::create_directories(progress);
-    const auto out = folder.path() / "stdout.txt";
-    const auto err = folder.path() / "stderr.txt";
-    const std::string command =
-        std::string(VELMORA_TOOL) + " play " + (kSourceDir / "book").string() + " --script " +
-        (kSourceDir / "tests/book/walkthroughs" / script).string() + " --dir " + progress.string() +
-        " --seed " + std::to_string(seed) + " > " + out.string() + " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    Sitting sitting{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, readAll(err)};
-    std::istringstream lines(readAll(out));
+    const test::ToolRun run =
+        test::callTool({"play", (kSourceDir / "book").string(), "--script",
+                        (kSourceDir / "tests/book/walkthroughs" / script).string(), "--dir",
+                        progress.string(), "--seed", std::to_string(seed)});
+    Sitting sitting{run.exitCode, {}, run.err};
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         sitting.dumps.push_back(json::parse(line));
     }

@@ -1,4 +1,4 @@
-// `velmora check` run as a process: its lines, its summary, its JSON and its exit codes.
+// `velmora check`, called in process: its lines, its summary, its JSON and its exit codes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,13 +9,13 @@
 
 #include "tests/checker/CheckerFixture.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/ToolRun.h"
+#include "tests/support/ToolCall.h"
 
 namespace velmora {
 namespace {
 
+using test::callTool;
 using test::readFile;
-using test::runTool;
 using test::TempFolder;
 using test::ToolRun;
 
@@ -41,7 +41,7 @@ std::string writeBook(const TempFolder& folder, const std::string& paragraph7) {
 TEST(CheckCommand, ACleanBookPrintsItsSummaryAndExitsWithZero) {
     TempFolder folder;
     const std::string source = writeBook(folder, "Seven. <M \"Back\" 1> <G>\n");
-    const ToolRun run = runTool(folder, "check " + source);
+    const ToolRun run = callTool({"check", source});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "velmora check: 0 errors, 0 warnings\n");
     EXPECT_EQ(run.err, "");
@@ -50,7 +50,7 @@ TEST(CheckCommand, ACleanBookPrintsItsSummaryAndExitsWithZero) {
 TEST(CheckCommand, FindingsComeOneALineWithASummaryAndAnErrorExitsWithOne) {
     TempFolder folder;
     const std::string source = writeBook(folder, "<V 9> <K> <G>\n");
-    const ToolRun run = runTool(folder, "check " + source);
+    const ToolRun run = callTool({"check", source});
     const std::string file = source + "/book.txt";
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, file +
@@ -63,7 +63,7 @@ TEST(CheckCommand, FindingsComeOneALineWithASummaryAndAnErrorExitsWithOne) {
 TEST(CheckCommand, WarningsAloneExitWithZero) {
     TempFolder folder;
     const std::string source = writeBook(folder, "<K> <G>\n");
-    const ToolRun run = runTool(folder, "check " + source);
+    const ToolRun run = callTool({"check", source});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("velmora check: 0 errors, 1 warning\n"), std::string::npos);
 }
@@ -71,7 +71,7 @@ TEST(CheckCommand, WarningsAloneExitWithZero) {
 TEST(CheckCommand, JsonPrintsTheSameFindingsAsOneArray) {
     TempFolder folder;
     const std::string source = writeBook(folder, "<V 9> <K> <G>\n");
-    const ToolRun run = runTool(folder, "check " + source + " --json");
+    const ToolRun run = callTool({"check", source, "--json"});
     EXPECT_EQ(run.exitCode, 1);
     const nlohmann::json findings = nlohmann::json::parse(run.out);
     ASSERT_TRUE(findings.is_array());
@@ -90,7 +90,7 @@ TEST(CheckCommand, JsonPrintsTheSameFindingsAsOneArray) {
 TEST(CheckCommand, ASourceWithProblemsReportsThemAndExitsWithOne) {
     TempFolder folder;
     folder.write("src/book.txt", "[book]\ncolour: red\n");
-    const ToolRun run = runTool(folder, "check " + (folder.path() / "src").string());
+    const ToolRun run = callTool({"check", (folder.path() / "src").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, (folder.path() / "src" / "book.txt").string() +
                            ":2:1: error: unknown field 'colour' [source]\n"
@@ -99,17 +99,20 @@ TEST(CheckCommand, ASourceWithProblemsReportsThemAndExitsWithOne) {
 
 TEST(CheckCommand, BadCommandLinesExitWithTwo) {
     TempFolder folder;
-    const std::vector<std::string> commandLines = {
-        "check", "check " + (folder.path() / "absent").string(), "check . --frobnicate"};
-    for (const std::string& arguments : commandLines) {
-        SCOPED_TRACE(arguments);
-        EXPECT_EQ(runTool(folder, arguments).exitCode, 2);
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"check"}, {"check", (folder.path() / "absent").string()}, {"check", ".", "--frobnicate"}};
+    for (const std::vector<std::string>& arguments : commandLines) {
+        SCOPED_TRACE(arguments.back());
+        const ToolRun run = callTool(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
     }
 }
 
 TEST(CheckCommand, AnUnknownSubcommandIsNamedWithTheKnownOnes) {
     TempFolder folder;
-    const ToolRun run = runTool(folder, "lint book");
+    const ToolRun run = callTool({"lint", "book"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
               "velmora: unknown subcommand 'lint'; the subcommands are build, check, dump, play, "

@@ -15,7 +15,7 @@
 
 #include "markup/Random.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/ToolRun.h"
+#include "tests/support/ToolCall.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/EndingOdds.h"
 #include "tools/explore/Explorer.h"
@@ -28,8 +28,9 @@ namespace velmora {
 namespace {
 
 using nlohmann::json;
+using test::arguments;
+using test::callTool;
 using test::readFile;
-using test::runTool;
 using test::TempFolder;
 using test::ToolRun;
 
@@ -43,17 +44,12 @@ std::unique_ptr<CompiledBook> compiled(const std::string& name) {
     return std::move(result.book);
 }
 
-// In the folder, which also takes the tool's temporary files and the scripts it writes.
-ToolRun runToolIn(const TempFolder& folder, const std::string& arguments) {
-    const std::string place = folder.path().string();
-    return runTool(folder, arguments, "cd " + place + " && TMPDIR=" + place + " ");
-}
-
-// Plays a script with `velmora play` and returns its last dump.
+// Plays a script with `velmora play`, its progress file in the folder, and returns its last
+// dump.
 json playedTo(const TempFolder& folder, const std::string& book,
               const std::filesystem::path& script) {
-    const ToolRun run =
-        runToolIn(folder, "play " + fixture(book).string() + " --script " + script.string());
+    const ToolRun run = callTool({"play", fixture(book).string(), "--script", script.string(),
+                                  "--dir", folder.path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::istringstream lines(run.out);
     std::string line;
@@ -380,11 +376,11 @@ TEST(Odds, TwoRollEndingsMatchTheWorkingByHand) {
 
 TEST(Odds, TheCommandPrintsFourDecimals) {
     TempFolder folder;
-    const ToolRun run = runToolIn(folder, "odds " + fixture("lock").string());
+    const ToolRun run = callTool({"odds", fixture("lock").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("paragraph 20 open: random 0.4376, best 0.4376"), std::string::npos)
         << run.out;
-    const ToolRun cut = runToolIn(folder, "odds " + fixture("lock").string() + " --max-states 2");
+    const ToolRun cut = callTool({"odds", fixture("lock").string(), "--max-states", "2"});
     EXPECT_EQ(cut.exitCode, 1);
     EXPECT_NE(cut.out.find("more than 2 states"), std::string::npos) << cut.out;
 }
@@ -432,14 +428,13 @@ TEST(Explore, TheMessageScriptReplaysToTheMessage) {
 
 TEST(Explore, TheSameSeedGivesTheSameReportForOneAndFourJobs) {
     TempFolder folder;
-    const std::string base =
-        "explore " + fixture("twoflips").string() + " --runs 300 --seed 11 --json";
-    const ToolRun one = runToolIn(folder, base + " --jobs 1");
-    const ToolRun four = runToolIn(folder, base + " --jobs 4");
+    const std::vector<std::string> base = {"explore", fixture("twoflips").string(), "--scripts",
+                                           (folder.path() / "scripts").string()};
+    const ToolRun one = callTool(arguments(base, "--runs 300 --seed 11 --json --jobs 1"));
+    const ToolRun four = callTool(arguments(base, "--runs 300 --seed 11 --json --jobs 4"));
     EXPECT_EQ(one.exitCode, 0) << one.err;
     EXPECT_EQ(one.out, four.out);
-    const ToolRun other = runToolIn(folder, "explore " + fixture("twoflips").string() +
-                                                " --runs 300 --seed 12 --json --jobs 1");
+    const ToolRun other = callTool(arguments(base, "--runs 300 --seed 12 --json --jobs 1"));
     EXPECT_NE(one.out, other.out);  // the seed matters
 }
 

@@ -16,7 +16,7 @@ namespace velmora {
 
 void PrintTo(const BookLink& link, std::ostream* out) {
     *out << link.from << " -> " << link.to << " " << linkKindName(link.kind) << " '"
-         << (link.letter == 0 ? '0' : link.letter) << "'";
+         << (link.command ? letterOf(*link.command) : '0') << "'";
 }
 
 namespace {
@@ -35,34 +35,35 @@ TEST(BookLinks, EveryTargetOfEveryPageWithItsKindInPageOrder) {
     const auto book = compiledMapBook();
     ASSERT_NE(book, nullptr);
     using K = LinkKind;
+    using C = MarkupCommand;
     const std::vector<BookLink> expected = {
-        {1, 10, K::GoTo, 'M'},
-        {1, 20, K::SideIn, 'g'},
-        {1, 11, K::Next, 'n'},
-        {1, 3, K::Prev, 'p'},
+        {1, 10, K::GoTo, C::GoTo},
+        {1, 20, K::SideIn, C::SidePage},
+        {1, 11, K::Next, C::NextTarget},
+        {1, 3, K::Prev, C::PrevTarget},
         // u *0: to its point's paragraph, and to the other page whose s records it (1 is both).
-        {2, 1, K::Restart, 'u'},
-        {2, 41, K::Restart, 's'},
-        {2, 12, K::Restart, 'u'},
-        {2, 11, K::Restart, 's'},
+        {2, 1, K::Restart, C::RestartButton},
+        {2, 41, K::Restart, C::RecordRestart},
+        {2, 12, K::Restart, C::RestartButton},
+        {2, 11, K::Restart, C::RecordRestart},
         // The reader's own Information Screen opens the lamp's detail page.
-        {5, 30, K::Detail, 0},
+        {5, 30, K::Detail, std::nullopt},
         // The chance stands in a block a new reader's state skips.
-        {10, 12, K::Chance, 'L'},
-        {10, 13, K::Chance, 'L'},
-        {10, 11, K::Setter, 'N'},
-        {10, 12, K::Answer, 'S'},
-        {10, 13, K::Answer, 'S'},
-        {10, 12, K::Percentage, 'd'},
-        {10, 13, K::Percentage, 'd'},
-        {10, 1, K::Percentage, 'd'},
-        {11, 12, K::Setter, 'R'},
-        {11, 13, K::Setter, 'Q'},
-        {11, 14, K::GoTo, 'M'},
-        {12, 2, K::SideIn, 'g'},
-        {13, 1, K::Setter, 'r'},
-        {20, 1, K::SideOut, 'm'},
-        {40, 1, K::GoTo, 'M'},
+        {10, 12, K::Chance, C::Chance},
+        {10, 13, K::Chance, C::Chance},
+        {10, 11, K::Setter, C::SetFlag},
+        {10, 12, K::Answer, C::Answer},
+        {10, 13, K::Answer, C::Answer},
+        {10, 12, K::Percentage, C::Percentage},
+        {10, 13, K::Percentage, C::Percentage},
+        {10, 1, K::Percentage, C::Percentage},
+        {11, 12, K::Setter, C::SetValue},
+        {11, 13, K::Setter, C::ClearFlag},
+        {11, 14, K::GoTo, C::GoTo},
+        {12, 2, K::SideIn, C::SidePage},
+        {13, 1, K::Setter, C::AddValue},
+        {20, 1, K::SideOut, C::MainSection},
+        {40, 1, K::GoTo, C::GoTo},
     };
     EXPECT_EQ(bookLinks(*book), expected);
 }
@@ -73,8 +74,9 @@ TEST(BookLinks, ManyButtonsToOnePlaceOfOneKindAreOneLink) {
         "[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n[paragraph 4]\nz <G>\n",
         ".", "book.txt", {.checkFiles = false});
     ASSERT_TRUE(result.ok());
-    const std::vector<BookLink> expected = {{1, 3, LinkKind::GoTo, 'M'},
-                                            {1, 3, LinkKind::Setter, 'N'}};
+    using C = MarkupCommand;
+    const std::vector<BookLink> expected = {{1, 3, LinkKind::GoTo, C::GoTo},
+                                            {1, 3, LinkKind::Setter, C::SetFlag}};
     EXPECT_EQ(bookLinks(*result.book), expected);
 }
 

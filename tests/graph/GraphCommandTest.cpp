@@ -1,4 +1,4 @@
-// `velmora graph` run as a process on the fixture book (tests/graph/books/map): the DOT's
+// `velmora graph`, called in process, on the fixture book (tests/graph/books/map): the DOT's
 // nodes, edges, marks and legend, the SVG that Graphviz draws, the one-file HTML page, and
 // what goes wrong without a working `dot`.
 #include <gtest/gtest.h>
@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolCall.h"
 #include "tests/support/ToolRun.h"
 
 namespace velmora {
 namespace {
 
+using test::callTool;
 using test::readFile;
 using test::runTool;
 using test::TempFolder;
@@ -27,7 +29,6 @@ using test::ToolRun;
 
 const std::string kMapBook = std::string(VELMORA_SOURCE_DIR) + "/tests/graph/books/map";
 
-// Runs the tool with `arguments`; `environment` (such as "PATH=/x") stands before it.
 bool dotInstalled() {
     return std::system("command -v dot > /dev/null 2>&1") == 0;
 }
@@ -70,7 +71,7 @@ std::multiset<Edge> edgesOf(const std::string& dot) {
 
 TEST(GraphCommand, DotIsTheDefaultWithANodePerParagraphOnTheMap) {
     TempFolder folder;
-    const ToolRun run = runTool(folder, "graph " + kMapBook);
+    const ToolRun run = callTool({"graph", kMapBook});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("digraph story {", 0), 0u);
@@ -103,7 +104,7 @@ TEST(GraphCommand, DotIsTheDefaultWithANodePerParagraphOnTheMap) {
 
 TEST(GraphCommand, DotHasAnEdgePerLinkWithItsKindAndALegendOfEveryKind) {
     TempFolder folder;
-    const ToolRun run = runTool(folder, "graph " + kMapBook + " --format dot");
+    const ToolRun run = callTool({"graph", kMapBook, "--format", "dot"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::multiset<Edge> expected = {
         {1, 10, "go-to"},      {1, 20, "side-in"}, {1, 11, "next"},        {1, 3, "prev"},
@@ -128,7 +129,7 @@ TEST(GraphCommand, TextIsQuotedForDotAndTheBookEightBitTextBecomesUtf8) {
                  "[book]\ntitle: Say \"hi\" \\ bye\n"
                  "[paragraph 1]\n<H>Caf\xE9 \"Noir\"<J> <P> Here. <M \"On\" 2> <G>\n"
                  "[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n[paragraph 4]\nz <G>\n");
-    const ToolRun run = runTool(folder, "graph " + (folder.path() / "src").string());
+    const ToolRun run = callTool({"graph", (folder.path() / "src").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find(R"(label="Say \"hi\" \\ bye")"), std::string::npos) << run.out;
     // Its one button opens the RESTART screen, the menu's way: the start is an ending too.
@@ -141,7 +142,7 @@ TEST(GraphCommand, NamedParagraphsShowTheirNamesAndTargetsByNameAreEdges) {
                  "[paragraph 1]\n<H>Gate<J> <P> In. <M \"Yard\" @yard> <G>\n"
                  "[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n[paragraph 4]\nz <G>\n"
                  "[paragraph 20 yard]\n<H>The yard<J> <P> Out. <m \"Back\" 1> <G>\n");
-    const ToolRun run = runTool(folder, "graph " + (folder.path() / "src").string());
+    const ToolRun run = callTool({"graph", (folder.path() / "src").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(nodesOf(run.out).at(20).label, R"(20 yard\nThe yard)");
     EXPECT_EQ(nodesOf(run.out).at(1).label, R"(1\nGate\n[start])");
@@ -154,8 +155,7 @@ TEST(GraphCommand, SvgIsDrawnByGraphvizWithTheNodesAndEdgeKinds) {
     }
     TempFolder folder;
     const auto out = folder.path() / "map.svg";
-    const ToolRun run =
-        runTool(folder, "graph " + kMapBook + " --format svg --out " + out.string());
+    const ToolRun run = callTool({"graph", kMapBook, "--format", "svg", "--out", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     const std::string svg = readFile(out);
@@ -172,8 +172,7 @@ TEST(GraphCommand, HtmlIsOneFileWithTheSvgTheSearchAndThePageTexts) {
     }
     TempFolder folder;
     const auto out = folder.path() / "map.html";
-    const ToolRun run =
-        runTool(folder, "graph " + kMapBook + " --format html --out " + out.string());
+    const ToolRun run = callTool({"graph", kMapBook, "--format", "html", "--out", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string html = readFile(out);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
@@ -202,8 +201,7 @@ TEST(GraphCommand, TextInTheHtmlCannotEndItsScript) {
                  "[book]\ntitle: </script><b>x\n"
                  "[paragraph 1]\nOne. <G>\n[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n"
                  "[paragraph 4]\nz <G>\n");
-    const ToolRun run =
-        runTool(folder, "graph " + (folder.path() / "src").string() + " --format html");
+    const ToolRun run = callTool({"graph", (folder.path() / "src").string(), "--format", "html"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::size_t scriptEnds = 0;
     for (std::size_t at = run.out.find("</script>"); at != std::string::npos;
@@ -238,9 +236,10 @@ TEST(GraphCommand, WithoutAWorkingDotSvgAndHtmlFailWithAClearError) {
                                          std::filesystem::perms::owner_all);
         }
         const auto out = folder.path() / "map.out";
-        const ToolRun run = runTool(
-            folder, "graph " + kMapBook + " --format " + c.format + " --out " + out.string(),
-            "env PATH=" + (folder.path() / "bin").string() + " ");
+        // The tool looks for dot on its PATH: a process of its own gets one without it.
+        const ToolRun run =
+            runTool(folder, {"graph", kMapBook, "--format", c.format, "--out", out.string()},
+                    {{}, {{"PATH", (folder.path() / "bin").string()}}});
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_NE(run.err.find(std::string("velmora graph: ") + c.said), std::string::npos)
@@ -252,13 +251,13 @@ TEST(GraphCommand, WithoutAWorkingDotSvgAndHtmlFailWithAClearError) {
 TEST(GraphCommand, ABadSourceOrCommandLineIsReported) {
     TempFolder folder;
     folder.write("src/book.txt", "[paragraph 1]\nOne. <G>\n[chapter 2]\n");
-    const ToolRun broken = runTool(folder, "graph " + (folder.path() / "src").string());
+    const ToolRun broken = callTool({"graph", (folder.path() / "src").string()});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.err.find("book.txt:3: unknown section [chapter 2]"), std::string::npos)
         << broken.err;
     EXPECT_EQ(broken.out, "");
 
-    const ToolRun badFormat = runTool(folder, "graph " + kMapBook + " --format png");
+    const ToolRun badFormat = callTool({"graph", kMapBook, "--format", "png"});
     EXPECT_EQ(badFormat.exitCode, 2);
     EXPECT_EQ(badFormat.out, "");
 }

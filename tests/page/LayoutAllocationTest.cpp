@@ -8,12 +8,12 @@
 #include <string>
 
 #include "support/CountingNew.h"
-#include "tests/page/ReaderPage.h"
+#include "tests/page/LayoutTestPage.h"
 
 namespace velmora {
 namespace {
 
-using pagetest::ReaderPage;
+using pagetest::LayoutTestPage;
 
 class LayoutAllocation : public ::testing::Test {
   protected:
@@ -48,7 +48,7 @@ class LayoutAllocation : public ::testing::Test {
         page.builder.calls.reserve(64);  // the test's own record of the rebuild steps
     }
 
-    ReaderPage page;
+    LayoutTestPage page;
     std::string prose_;
 };
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/page/ReaderPage.h"
+#include "tests/page/LayoutTestPage.h"
 
 namespace velmora {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using pagetest::kCharWidth;
 using pagetest::kRightLimit;
 using pagetest::kTextHeight;
-using pagetest::ReaderPage;
+using pagetest::LayoutTestPage;
 
 constexpr unsigned kLineFlags = kTextSingleLine | kTextVerticalCenter | kTextNoPrefix;
 constexpr unsigned kTitleFlags = kTextCenter | kTextTop | kTextSingleLine | kTextNoPrefix;
@@ -75,7 +75,7 @@ TEST(PageLayout, ReaderFontsFollowPointSizeAndDpi) {
 }
 
 TEST(PageLayout, DestroyingTheWindowEndsTheMessageLoop) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.platform.close();
     EXPECT_TRUE(page.platform.quitPosted());
     EXPECT_EQ(page.platform.exitCode(), 0);
@@ -83,7 +83,7 @@ TEST(PageLayout, DestroyingTheWindowEndsTheMessageLoop) {
 }
 
 TEST(PageLayout, RebuildRunsItsStepsInOrderAndOnlyWhenDirty) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         EXPECT_EQ(page.items.count(), 0);
         EXPECT_EQ(page.metrics.baseLineHeight, 16);
@@ -106,7 +106,7 @@ TEST(PageLayout, RebuildRunsItsStepsInOrderAndOnlyWhenDirty) {
 }
 
 TEST(PageLayout, SecondWordThatDoesNotFitStartsTheNextLine) {
-    ReaderPage page;
+    LayoutTestPage page;
     const std::string first = repeat('a', 50) + " ";  // 357 of 366 pixels
     page.show([&] { page.items.addText((first + "bbbbbbbbbb").c_str()); });
 
@@ -124,7 +124,7 @@ TEST(PageLayout, SecondWordThatDoesNotFitStartsTheNextLine) {
 }
 
 TEST(PageLayout, LongRunDrawsFullLinesAtOnceAndQueuesItsLastLine) {
-    ReaderPage page;
+    LayoutTestPage page;
     const std::string line = repeat('a', 50) + " ";
     page.show([&] {
         page.items.setAlignment(2);
@@ -151,12 +151,12 @@ TEST(PageLayout, LongRunDrawsFullLinesAtOnceAndQueuesItsLastLine) {
 
 TEST(PageLayout, CentredLineDrawnAtOnceLandsTwelvePixelsRightOfAFlushedOne) {
     const std::string text = repeat('a', 49) + " ";  // 350 pixels
-    ReaderPage atOnce;
+    LayoutTestPage atOnce;
     atOnce.show([&] {
         atOnce.items.setAlignment(1);
         atOnce.items.addText((text + "bbb").c_str());
     });
-    ReaderPage flushed;
+    LayoutTestPage flushed;
     flushed.show([&] {
         flushed.items.setAlignment(1);
         flushed.items.addText(text.c_str());
@@ -183,7 +183,7 @@ TEST(PageLayout, BreaksAdvanceByTheLineHeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReaderPage page;
+        LayoutTestPage page;
         page.platform.addBitmap(pagetest::kCoverBitmap, 40, 30);
         page.show([&] {
             page.items.addInlineBitmap(pagetest::kCoverBitmap);
@@ -217,7 +217,7 @@ TEST(PageLayout, TabsStopAtMultiplesOfTheTabWidthBeforeTheRightLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.charactersBefore);
-        ReaderPage page;
+        LayoutTestPage page;
         page.show([&] {
             page.items.addText(repeat('a', c.charactersBefore).c_str());
             page.items.addTab();
@@ -232,7 +232,7 @@ TEST(PageLayout, TabsStopAtMultiplesOfTheTabWidthBeforeTheRightLimit) {
 }
 
 TEST(PageLayout, TabOnAStopAdvancesAWholeTabWidth) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         page.items.addTab();  // 24 → 28
         page.items.addTab();  // 28 is a stop: → 42
@@ -257,7 +257,7 @@ TEST(PageLayout, PieceExactlyAsWideAsTheSpaceLeftStaysOnTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReaderPage page;
+        LayoutTestPage page;
         page.platform.addBitmap(pagetest::kMapBitmap, 72, 30);
         page.show([&] {
             page.items.addText(repeat('a', c.charactersBefore).c_str());
@@ -280,13 +280,13 @@ TEST(PageLayout, PieceExactlyAsWideAsTheSpaceLeftStaysOnTheLine) {
 }
 
 TEST(PageLayout, ControlWiderThanTheLineGoesBelowAnEmptyLine) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] { page.controls.addAnswerBox(30); });  // 414 wide, more than 366
     EXPECT_EQ(page.platform.control(4000)->place, (Rect{24, 16, 24 + 414, 16 + 24}));
 }
 
 TEST(PageLayout, PictureWithoutInlineFlagSharesTheLineBeforeItAndEndsIt) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.platform.addBitmap(pagetest::kCoverBitmap, 40, 30);
     page.show([&] {
         page.items.addText("Look ");
@@ -304,7 +304,7 @@ TEST(PageLayout, PictureWithoutInlineFlagSharesTheLineBeforeItAndEndsIt) {
 }
 
 TEST(PageLayout, UnreadablePictureTakesAWholeEmptyLine) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         page.items.addText("before");
         page.items.addInlineBitmap(pagetest::kMissingBitmap);
@@ -319,7 +319,7 @@ TEST(PageLayout, UnreadablePictureTakesAWholeEmptyLine) {
 }
 
 TEST(PageLayout, TitleIsInvertedOnlyWhenThePageIsShownFromItsTop) {
-    ReaderPage page(414, 300);
+    LayoutTestPage page(414, 300);
     page.platform.addBitmap(pagetest::kCoverBitmap, 40, 1000);
     page.show([&] {
         page.items.addTitleText("The Gate");
@@ -346,7 +346,7 @@ TEST(PageLayout, TitleShowsOnlyWhatFitsOnOneLineInTheLayoutWeight) {
     for (int i = 0; i < 30; ++i) {
         title += "ab ";
     }
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         page.items.addTitleText(title.c_str());
         page.items.addText("next");
@@ -369,7 +369,7 @@ TEST(PageLayout, TitleShowsOnlyWhatFitsOnOneLineInTheLayoutWeight) {
 }
 
 TEST(PageLayout, BoldChangesMeasureAtOnceAndDrawWhenTheLineIsFlushed) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         page.items.addText("plain ");
         page.items.beginBold();
@@ -395,7 +395,7 @@ TEST(PageLayout, ControlTouchingTheTextAreaBottomIsHidden) {
     const Case cases[] = {{150, true}, {151, false}, {300, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
-        ReaderPage page(414, 200);
+        LayoutTestPage page(414, 200);
         page.platform.addBitmap(pagetest::kCoverBitmap, 10, c.top);
         page.show([&] {
             page.items.addPicture(pagetest::kCoverPicture, 0);
@@ -408,7 +408,7 @@ TEST(PageLayout, ControlTouchingTheTextAreaBottomIsHidden) {
 }
 
 TEST(PageLayout, LastAnswerBoxPlacedHasTheFocusAfterEveryPaint) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         page.controls.addAnswerBox(3);
         page.items.addLineBreak();
@@ -422,7 +422,7 @@ TEST(PageLayout, LastAnswerBoxPlacedHasTheFocusAfterEveryPaint) {
 }
 
 TEST(PageLayout, ControlsMoveOnlyWhenTheirPlaceChangesAndAMoveRepaintsOnce) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         page.items.addText("Go ");
         page.controls.addWordButton("north");
@@ -441,7 +441,7 @@ TEST(PageLayout, ControlsMoveOnlyWhenTheirPlaceChangesAndAMoveRepaintsOnce) {
 }
 
 TEST(PageLayout, WordWiderThanTheLineIsBrokenWhereTheLineEnds) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] { page.items.addText(repeat('w', 60).c_str()); });
     const auto texts = page.drawnTexts();
     ASSERT_EQ(texts.size(), 2u);
@@ -451,7 +451,7 @@ TEST(PageLayout, WordWiderThanTheLineIsBrokenWhereTheLineEnds) {
 }
 
 TEST(PageLayout, WordWiderThanALineAfterOtherTextStartsANewLine) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         page.items.addText("x");
         page.items.addTab();
@@ -465,7 +465,7 @@ TEST(PageLayout, WordWiderThanALineAfterOtherTextStartsANewLine) {
 }
 
 TEST(PageLayout, NarrowWindowStillPlacesOneCharacterPerLine) {
-    ReaderPage page(50, 552);  // right limit 26: 2 pixels at the left margin
+    LayoutTestPage page(50, 552);  // right limit 26: 2 pixels at the left margin
     page.show([&] { page.items.addText("abc"); });
     const auto texts = page.drawnTexts();
     ASSERT_EQ(texts.size(), 3u);
@@ -473,7 +473,7 @@ TEST(PageLayout, NarrowWindowStillPlacesOneCharacterPerLine) {
 }
 
 TEST(PageLayout, LineOfMoreThanTenPiecesIsDrawnAsIfItFitted) {
-    ReaderPage page;
+    LayoutTestPage page;
     page.show([&] {
         for (int i = 0; i < 12; ++i) {
             page.items.addText("x");
@@ -491,7 +491,7 @@ TEST(PageLayout, LineOfMoreThanTenPiecesIsDrawnAsIfItFitted) {
 }
 
 TEST(PageLayout, QueuedTextLongerThanTheStoreIsDrawnInParts) {
-    ReaderPage page(3000, 552);
+    LayoutTestPage page(3000, 552);
     page.show([&] {
         page.items.setAlignment(1);
         page.items.addText(repeat('q', 300).c_str());  // 2100 pixels on one line

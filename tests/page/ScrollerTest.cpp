@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/page/ReaderPage.h"
+#include "tests/page/LayoutTestPage.h"
 
 namespace velmora {
 namespace {
 
-using pagetest::ReaderPage;
+using pagetest::LayoutTestPage;
 
 constexpr int kClientWidth = 414;
 constexpr int kClientHeightForPage500 = 500 + kScrollPageReserve;
 
 // A page whose laid-out height is exactly `height`: one picture that ends its line.
-void showPageOfHeight(ReaderPage& page, int height) {
+void showPageOfHeight(LayoutTestPage& page, int height) {
     page.platform.addBitmap(pagetest::kCoverBitmap, 40, height);
     page.show([&] { page.items.addPicture(pagetest::kCoverPicture, 0); });
 }
@@ -31,7 +31,7 @@ TEST(Scroller, RangeIsRoundedUpToWholeScrollPages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contentHeight);
-        ReaderPage page(kClientWidth, kClientHeightForPage500);
+        LayoutTestPage page(kClientWidth, kClientHeightForPage500);
         showPageOfHeight(page, c.contentHeight);
         const ScrollInfo& bar = page.platform.scrollBar().info();
         EXPECT_EQ(bar.minimum, 0);
@@ -74,7 +74,7 @@ TEST(Scroller, RequestsMoveThePageByLinesPagesAndToItsEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReaderPage page(kClientWidth, kClientHeightForPage500);
+        LayoutTestPage page(kClientWidth, kClientHeightForPage500);
         showPageOfHeight(page, 1500);
         page.platform.dragThumb(c.start);
         ASSERT_EQ(page.platform.scrollBar().info().position, c.start);
@@ -88,7 +88,7 @@ TEST(Scroller, RequestsMoveThePageByLinesPagesAndToItsEnds) {
 }
 
 TEST(Scroller, DraggingTheThumbScrollsWhileItIsDragged) {
-    ReaderPage page(kClientWidth, kClientHeightForPage500);
+    LayoutTestPage page(kClientWidth, kClientHeightForPage500);
     showPageOfHeight(page, 1500);
     page.platform.dragThumb(250);
     EXPECT_EQ(page.scroller.offset(), -250);
@@ -97,7 +97,7 @@ TEST(Scroller, DraggingTheThumbScrollsWhileItIsDragged) {
 }
 
 TEST(Scroller, LineDownAtTheEndMovesAndPaintsNothing) {
-    ReaderPage page(kClientWidth, kClientHeightForPage500);
+    LayoutTestPage page(kClientWidth, kClientHeightForPage500);
     showPageOfHeight(page, 1000);
     page.scroller.onVerticalScroll(kScrollBottom);
     EXPECT_EQ(page.platform.scrollBar().info().position, 501);
@@ -122,7 +122,7 @@ TEST(Scroller, ScrollKeysArePostedToTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
-        ReaderPage page(kClientWidth, kClientHeightForPage500);
+        LayoutTestPage page(kClientWidth, kClientHeightForPage500);
         showPageOfHeight(page, 1500);
         page.platform.dragThumb(100);
         page.platform.pressKey(0, c.key);
@@ -133,7 +133,7 @@ TEST(Scroller, ScrollKeysArePostedToTheWindow) {
 }
 
 TEST(Scroller, ArrowsInAnAnswerBoxScrollAtOnce) {
-    ReaderPage page(kClientWidth, kClientHeightForPage500);
+    LayoutTestPage page(kClientWidth, kClientHeightForPage500);
     page.platform.addBitmap(pagetest::kCoverBitmap, 40, 1500);
     page.show([&] {
         page.controls.addAnswerBox(4);
@@ -149,7 +149,7 @@ TEST(Scroller, ArrowsInAnAnswerBoxScrollAtOnce) {
 }
 
 TEST(Scroller, ScrollingAPageWithControlsEndsWithOneFullRepaint) {
-    ReaderPage page(kClientWidth, kClientHeightForPage500);
+    LayoutTestPage page(kClientWidth, kClientHeightForPage500);
     page.platform.addBitmap(pagetest::kCoverBitmap, 40, 1500);
     page.show([&] {
         page.items.addPicture(pagetest::kCoverPicture, 0);
@@ -168,7 +168,7 @@ TEST(Scroller, ScrollingAPageWithControlsEndsWithOneFullRepaint) {
 }
 
 TEST(Scroller, SizeChangeShowsThePageFromItsTop) {
-    ReaderPage page(kClientWidth, kClientHeightForPage500);
+    LayoutTestPage page(kClientWidth, kClientHeightForPage500);
     page.platform.addBitmap(pagetest::kCoverBitmap, 40, 1500);
     page.show([&] {
         page.items.addTitleText("Top");
@@ -203,7 +203,7 @@ TEST(Scroller, SizeChangePlacesTheNavigationBarAndKeepsTheSavedMaximum) {
 }
 
 TEST(Scroller, RebuiltPageIsMeasuredAgainEvenWhenItIsAsHighAsTheLastOne) {
-    ReaderPage page(kClientWidth, kClientHeightForPage500);
+    LayoutTestPage page(kClientWidth, kClientHeightForPage500);
     showPageOfHeight(page, 1500);
     page.platform.dragThumb(300);
     page.scroller.resetOffset();  // what navigation does

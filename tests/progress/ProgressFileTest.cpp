@@ -22,14 +22,14 @@ TEST(ProgressFile, CreatesAMissingFileAndOpensAnExistingOne) {
     TempFolder folder;
     {
         ProgressFile file(folder.path());
-        ASSERT_TRUE(file.open());
+        ASSERT_EQ(file.open(), ProgressOpenResult::Opened);
         EXPECT_TRUE(file.created());
         EXPECT_TRUE(std::filesystem::exists(progressPath(folder.path())));
         ProgressImage image;
         EXPECT_EQ(file.readImage(image), 0);
     }
     ProgressFile again(folder.path());
-    ASSERT_TRUE(again.open());
+    ASSERT_EQ(again.open(), ProgressOpenResult::Opened);
     EXPECT_FALSE(again.created());
 }
 
@@ -40,7 +40,7 @@ TEST(ProgressFile, FolderWhereNothingCanBeCreatedFails) {
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder);
         ProgressFile file(folder);
-        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.open(), ProgressOpenResult::CannotOpenOrCreate);
         EXPECT_FALSE(file.isOpen());
         EXPECT_FALSE(std::filesystem::exists(progressPath(folder)));
     }
@@ -57,10 +57,10 @@ TEST(ProgressFile, SecondOpenWhileLockedFailsUntilTheFirstCloses) {
             writeBytes(progressPath(folder.path()), original);
         }
         ProgressFile first(folder.path());
-        ASSERT_TRUE(first.open());
+        ASSERT_EQ(first.open(), ProgressOpenResult::Opened);
 
         ProgressFile second(folder.path());
-        EXPECT_FALSE(second.open());
+        EXPECT_EQ(second.open(), ProgressOpenResult::HeldByAnotherReader);
         EXPECT_FALSE(second.isOpen());
         ProgressImage secondImage;
         EXPECT_EQ(second.readImage(secondImage), 0);
@@ -69,7 +69,7 @@ TEST(ProgressFile, SecondOpenWhileLockedFailsUntilTheFirstCloses) {
         image.setSavedPageIndex(77);
         first.writeImageAndClose(image);
         EXPECT_FALSE(first.isOpen());
-        ASSERT_TRUE(second.open());
+        ASSERT_EQ(second.open(), ProgressOpenResult::Opened);
         EXPECT_EQ(second.readImage(secondImage), kProgressImageSize);
         EXPECT_EQ(secondImage.savedPageIndex(), 77);
     }
@@ -82,7 +82,7 @@ TEST(ProgressFile, SaveLeavesOneFileWithItsPermissions) {
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
 
     ProgressFile file(folder.path());
-    ASSERT_TRUE(file.open());
+    ASSERT_EQ(file.open(), ProgressOpenResult::Opened);
     ProgressImage image;
     EXPECT_EQ(file.readImage(image), 100);
     file.writeImageAndClose(image);
@@ -104,7 +104,7 @@ TEST(ProgressFile, SaveIsWholeWhateverWasPutBesideOrOverTheFileMidRun) {
     Bytes original = patternedFile(6000, 45, kProgressVersion);
     writeBytes(path, original);
     ProgressFile file(folder.path());
-    ASSERT_TRUE(file.open());
+    ASSERT_EQ(file.open(), ProgressOpenResult::Opened);
     ProgressImage image;
     ASSERT_EQ(file.readImage(image), kProgressImageSize);
 

@@ -165,6 +165,7 @@ TEST_F(ProgressTest, SecondReaderNeitherReadsNorWritesTheHeldFile) {
     StoryDatabase secondStory(tiny_.book);
     StoryDatabase untouched(tiny_.book);
     EXPECT_EQ(second.loadProgress(secondStory), std::nullopt);
+    EXPECT_EQ(second.openResult(), ProgressOpenResult::HeldByAnotherReader);
     EXPECT_EQ(second.soundSetting(), 0);
     test::expectSameState(captureState(secondStory), captureState(untouched));
     second.saveProgress(secondStory, 5);

@@ -1,16 +1,18 @@
-// Runs the author tool as a process, as CMake does.
+// `velmora build`, called in process: what it writes, what it prints and its exit codes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/TempFolder.h"
-#include "tests/support/ToolRun.h"
+#include "tests/support/ToolCall.h"
 
 namespace velmora {
 namespace {
 
+using test::callTool;
 using test::readFile;
-using test::runTool;
 using test::TempFolder;
 using test::ToolRun;
 
@@ -26,7 +28,7 @@ TEST(BuildCommand, GoodSourceWritesTablesAndResourcesAndASummary) {
     folder.write("src/book.txt", cleanBook());
     const auto out = folder.path() / "out";
     const ToolRun run =
-        runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
+        callTool({"build", (folder.path() / "src").string(), "--out", out.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // The title and the prose count, the button's label and the markup do not.
     EXPECT_EQ(run.out,
@@ -43,7 +45,7 @@ TEST(BuildCommand, AnErrorOfTheChecksStopsTheBuildBeforeAnythingIsWritten) {
     folder.write("src/book.txt", cleanBook("<V 9> <K> "));
     const auto out = folder.path() / "out";
     const ToolRun run =
-        runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
+        callTool({"build", (folder.path() / "src").string(), "--out", out.string()});
     const std::string file = (folder.path() / "src" / "book.txt").string();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, file +
@@ -59,7 +61,7 @@ TEST(BuildCommand, WarningsArePrintedAndTheBuildGoesOn) {
     folder.write("src/book.txt", cleanBook("<K> "));
     const auto out = folder.path() / "out";
     const ToolRun run =
-        runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
+        callTool({"build", (folder.path() / "src").string(), "--out", out.string()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, (folder.path() / "src" / "book.txt").string() +
                            ":4:28: warning: <K> does nothing [no-effect]\n");
@@ -71,7 +73,7 @@ TEST(BuildCommand, BadSourceReportsEveryProblemAndWritesNothing) {
     folder.write("src/book.txt", "[book]\ncolour: red\n[paragraph 1]\n\"open\n[chapter 2]\n");
     const auto out = folder.path() / "out";
     const ToolRun run =
-        runTool(folder, "build " + (folder.path() / "src").string() + " --out " + out.string());
+        callTool({"build", (folder.path() / "src").string(), "--out", out.string()});
     const std::string file = (folder.path() / "src" / "book.txt").string();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, file + ":2: unknown field 'colour'\n" + file +
@@ -83,12 +85,15 @@ TEST(BuildCommand, BadSourceReportsEveryProblemAndWritesNothing) {
 
 TEST(BuildCommand, BadCommandLinesExitWithTwo) {
     TempFolder folder;
-    const std::vector<std::string> commandLines = {
-        "", "build", "build " + folder.path().string(), "frobnicate",
-        "build " + (folder.path() / "absent").string() + " --out x"};
-    for (const std::string& arguments : commandLines) {
-        SCOPED_TRACE(arguments);
-        EXPECT_EQ(runTool(folder, arguments).exitCode, 2);
+    const std::vector<std::vector<std::string>> commandLines = {
+        {},
+        {"build"},
+        {"build", folder.path().string()},
+        {"frobnicate"},
+        {"build", (folder.path() / "absent").string(), "--out", "x"}};
+    for (const std::vector<std::string>& arguments : commandLines) {
+        SCOPED_TRACE(arguments.empty() ? "" : arguments.back());
+        EXPECT_EQ(callTool(arguments).exitCode, 2);
     }
 }
 

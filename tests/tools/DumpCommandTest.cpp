@@ -1,4 +1,4 @@
-// `velmora dump` run as a process on the fixture books in tests/markup/books/dump (a door with
+// `velmora dump`, called in process, on the fixture books in tests/markup/books/dump (a door with
 // buttons, an answer box and a restart point) and tests/tools/books/text (prose that wraps,
 // pictures, variables that share a `name:`).
 #include <gmock/gmock.h>
@@ -11,25 +11,25 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/TempFolder.h"
-#include "tests/support/ToolRun.h"
+#include "tests/support/ToolCall.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
 namespace {
 
 using nlohmann::json;
+using test::arguments;
+using test::callTool;
 using test::readFile;
-using test::runTool;
 using test::TempFolder;
 using test::ToolRun;
 
 const std::string kDoorBook = std::string(VELMORA_SOURCE_DIR) + "/tests/markup/books/dump";
 const std::string kTextBook = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/text";
 
-// Runs `velmora dump <book> <arguments>`.
-ToolRun runDumpOf(const std::string& book, const std::string& arguments) {
-    const TempFolder scratch;
-    return runTool(scratch, "dump " + book + " " + arguments);
+// Calls `velmora dump <book> <words>`.
+ToolRun runDumpOf(const std::string& book, const std::string& words) {
+    return callTool(arguments({"dump", book}, words));
 }
 
 ToolRun runDump(const std::string& arguments) {
@@ -178,6 +178,15 @@ TEST(DumpCommand, TheParagraphNumberAndPageIndexBuildTheSamePage) {
     ASSERT_EQ(byPage.exitCode, 0) << byPage.err;
     EXPECT_EQ(byParagraph.out, byPage.out);
     EXPECT_EQ(json::parse(byParagraph.out)["items"][0]["text"], "Start again");
+}
+
+// Numbers on the command line are decimal: a leading zero does not make them octal.
+TEST(DumpCommand, NumbersWithLeadingZerosAreDecimal) {
+    const ToolRun zeros = runDump("--page 010 --main-page 030 --seed 05");
+    const ToolRun plain = runDump("--page 10 --main-page 30 --seed 5");
+    ASSERT_EQ(zeros.exitCode, 0) << zeros.err;
+    EXPECT_EQ(zeros.out, plain.out);
+    EXPECT_EQ(nlohmann::json::parse(zeros.out)["page"], 10);
 }
 
 // Variables by their source name or unique `name:`, list values by their text, restart points'

@@ -1,11 +1,9 @@
-// `velmora play` run as a process on the fixture book in tests/tools/books/play: a road, a gate
+// `velmora play`, called in process, on the fixture book in tests/tools/books/play: a road, a gate
 // whose lock takes the answer "open" (it adds 5 coins and records restart point 0), the tower
 // behind it, a locked page, and a sign whose broken condition shows a message.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,6 +14,7 @@
 #include "progress/ProgressFile.h"
 #include "progress/ProgressImage.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolCall.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessReader.h"
 
@@ -46,29 +45,30 @@ struct PlayRun {
     std::string err;
 };
 
-// Runs `velmora play <fixture> <arguments>` with the temporary folder of the run inside
-// `folder`.
-PlayRun runPlay(const TempFolder& folder, const std::string& arguments) {
-    const auto out = folder.path() / "stdout.txt";
-    const auto err = folder.path() / "stderr.txt";
-    const auto temporary = folder.path() / "tmp";
-    std::filesystem::create_directories(temporary);
-    const std::string command = "TMPDIR=" + temporary.string() + " " + VELMORA_TOOL + " play " +
-                                kBook + " " + arguments + " > " + out.string() + " 2> " +
-                                err.string();
-    const int status = std::system(command.c_str());
-    PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, readFile(err)};
-    std::istringstream lines(readFile(out));
+using Arguments = std::vector<std::string>;
+
+PlayRun playRunOf(const test::ToolRun& tool) {
+    PlayRun run{tool.exitCode, {}, tool.err};
+    std::istringstream lines(tool.out);
     for (std::string line; std::getline(lines, line);) {
         run.dumps.push_back(json::parse(line));
     }
     return run;
 }
 
+// Calls `velmora play <fixture> <arguments>` in process.
+PlayRun runPlay(const Arguments& arguments) {
+    Arguments all = {"play", kBook};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return playRunOf(test::callTool(all));
+}
+
 // The same with `script` written to <folder>/script.txt and given as --script.
-PlayRun play(const TempFolder& folder, const std::string& script, const std::string& options = "") {
+PlayRun play(const TempFolder& folder, const std::string& script, const Arguments& options = {}) {
     folder.write("script.txt", script);
-    return runPlay(folder, "--script " + (folder.path() / "script.txt").string() + " " + options);
+    Arguments arguments = {"--script", (folder.path() / "script.txt").string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return runPlay(arguments);
 }
 
 std::filesystem::path progressFolder(const TempFolder& folder) {
@@ -77,8 +77,8 @@ std::filesystem::path progressFolder(const TempFolder& folder) {
     return path;
 }
 
-std::string dirOption(const TempFolder& folder) {
-    return "--dir " + progressFolder(folder).string();
+Arguments dirOption(const TempFolder& folder) {
+    return {"--dir", progressFolder(folder).string()};
 }
 
 std::string progressBytes(const TempFolder& folder) {
@@ -257,9 +257,14 @@ TEST(PlayCommand, TheMenusExitClosesAndSavesAsQuitDoes) {
                              ":2: the reader has closed: nothing can follow\n");
 }
 
+// A process of its own, so that its temporary folder can be put where the test looks.
 TEST(PlayCommand, WithoutDirTheProgressFolderIsTemporary) {
     TempFolder folder;
-    const PlayRun run = play(folder, "timer\ntimer\nclick 511\nquit\n");
+    folder.write("script.txt", "timer\ntimer\nclick 511\nquit\n");
+    std::filesystem::create_directories(folder.path() / "tmp");
+    const test::ToolRun run =
+        test::runTool(folder, {"play", kBook, "--script", (folder.path() / "script.txt").string()},
+                      {{}, {{"TMPDIR", (folder.path() / "tmp").string()}}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "tmp"));
 }
@@ -303,18 +308,22 @@ TEST(PlayCommand, ABadLineNamesItsLineAndExitsWithTwoSavingNothing) {
 TEST(PlayCommand, BadCommandLinesExitWithTwo) {
     TempFolder folder;
     folder.write("script.txt", "dump\n");
-    const std::string script = "--script " + (folder.path() / "script.txt").string();
-    const std::vector<std::string> arguments = {script + " --seed x", script + " --seed -1",
-                                                script + " --colour red", script + " --dir",
-                                                "--script " + folder.path().string()};
-    for (const std::string& argument : arguments) {
-        SCOPED_TRACE(argument);
-        const PlayRun run = runPlay(folder, argument);
+    const Arguments script = {"--script", (folder.path() / "script.txt").string()};
+    const std::vector<std::string> bad = {"--seed x",          "--seed -1",    "--seed 0x10",
+                                          "--seed 4294967296", "--colour red", "--dir"};
+    std::vector<Arguments> commandLines;
+    for (const std::string& words : bad) {
+        commandLines.push_back(test::arguments(script, words));
+    }
+    commandLines.push_back({"--script", folder.path().string()});
+    for (const Arguments& arguments : commandLines) {
+        SCOPED_TRACE(arguments.back());
+        const PlayRun run = runPlay(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.dumps.empty());
         EXPECT_NE(run.err, "");
     }
-    const PlayRun absent = runPlay(folder, "--script /no/such/script.txt");
+    const PlayRun absent = runPlay({"--script", "/no/such/script.txt"});
     EXPECT_EQ(absent.exitCode, 2);
     EXPECT_EQ(absent.err, "velmora play: cannot read the script '/no/such/script.txt'\n");
 }
@@ -335,7 +344,7 @@ TEST(PlayCommand, AProgressFileHeldByAnotherReaderStopsTheStartWithOne) {
 
 TEST(PlayCommand, AFolderThatCannotHoldTheProgressFileStopsTheStartWithOne) {
     TempFolder folder;
-    const PlayRun run = play(folder, "dump\n", "--dir /proc/velmora-no-such-folder");
+    const PlayRun run = play(folder, "dump\n", {"--dir", "/proc/velmora-no-such-folder"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("I cannot the book?"));
 }

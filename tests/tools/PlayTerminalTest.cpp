@@ -1,19 +1,18 @@
-// `velmora play` without a script, run as a process with keystrokes piped in, on the fixture
+// `velmora play` without a script, called in process with keystrokes as its input, on the fixture
 // book in tests/tools/books/play: a road, a sign whose broken condition shows a message, a
 // gate whose lock takes the answer "open" (ringing BELL), the tower behind it and a locked
-// page. Output goes to a file, so pages are 80 columns wide and never bold, and every line
-// typed is echoed after its prompt.
+// page. Neither input nor output is a terminal, so pages are 80 columns wide and never bold,
+// and every line typed is echoed after its prompt.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "progress/ProgressFile.h"
 #include "progress/ProgressImage.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolCall.h"
 
 namespace velmora {
 namespace {
@@ -28,24 +27,13 @@ const std::string kBook = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/
 constexpr int kGatePage = 11;
 constexpr int kTowerPage = 12;
 
-struct TerminalRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using TerminalRun = test::ToolRun;
 
-// Runs `velmora play <fixture> --dir <folder>/progress` with `keys` on standard input.
+// Calls `velmora play <fixture> --dir <folder>/progress` in process with `keys` as its input.
 TerminalRun play(const TempFolder& folder, const std::string& keys) {
     const auto progress = folder.path() / "progress";
     std::filesystem::create_directories(progress);
-    folder.write("keys.txt", keys);
-    const auto out = folder.path() / "stdout.txt";
-    const auto err = folder.path() / "stderr.txt";
-    const std::string command = std::string(VELMORA_TOOL) + " play " + kBook + " --dir " +
-                                progress.string() + " < " + (folder.path() / "keys.txt").string() +
-                                " > " + out.string() + " 2> " + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+    return test::callTool({"play", kBook, "--dir", progress.string()}, keys);
 }
 
 // The page index the progress file keeps, or -1 when nothing was written.

@@ -49,7 +49,8 @@ std::array<std::vector<int>, kRestartPointCount> recordingPages(
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         for (const checker::PageFacts::RestartUse& use : pages[paragraph].restartUses) {
             std::vector<int>& list = recorders[use.point];
-            if (use.letter == 's' && std::find(list.begin(), list.end(), paragraph) == list.end()) {
+            if (use.command == MarkupCommand::RecordRestart &&
+                std::find(list.begin(), list.end(), paragraph) == list.end()) {
                 list.push_back(paragraph);
             }
         }
@@ -62,20 +63,23 @@ std::vector<PlacedLink> linksOfPage(
     const std::array<std::vector<int>, kRestartPointCount>& recorders) {
     std::vector<PlacedLink> links;
     for (const checker::PageFacts::Target& target : facts.targets) {
-        if (const auto kind = linkKindOf(target.letter)) {
-            links.push_back({{paragraph, target.paragraph, *kind, target.letter}, target.offset});
+        if (const auto kind = linkKindOf(target.command)) {
+            links.push_back({{paragraph, target.paragraph, *kind, target.command}, target.offset});
         }
     }
     for (const checker::PageFacts::RestartUse& use : facts.restartUses) {
-        if (use.letter != 'u') {
+        if (use.command != MarkupCommand::RestartButton) {
             continue;
         }
         const int returnsTo = book.restarts[use.point].paragraph;
         if (returnsTo >= 0 && returnsTo < kParagraphCount) {
-            links.push_back({{paragraph, returnsTo, LinkKind::Restart, 'u'}, use.offset});
+            links.push_back(
+                {{paragraph, returnsTo, LinkKind::Restart, MarkupCommand::RestartButton},
+                 use.offset});
         }
         for (const int recorder : recorders[use.point]) {
-            links.push_back({{paragraph, recorder, LinkKind::Restart, 's'}, use.offset});
+            links.push_back({{paragraph, recorder, LinkKind::Restart, MarkupCommand::RecordRestart},
+                             use.offset});
         }
     }
     std::stable_sort(links.begin(), links.end(),
@@ -89,7 +93,7 @@ void addDetailLinks(const CompiledBook& book, std::vector<PlacedLink>& links) {
         const int detail = book.book().variables[variable].detailParagraph;
         if (book.sourceMap().detailLines[variable] != 0 && detail >= 0 &&
             detail < kParagraphCount) {
-            links.push_back({{kInformationPage - 1, detail, LinkKind::Detail, 0}, 0});
+            links.push_back({{kInformationPage - 1, detail, LinkKind::Detail, std::nullopt}, 0});
         }
     }
 }
@@ -103,31 +107,34 @@ bool isMenuPage(FixedRole role) {
 
 }  // namespace
 
-std::optional<LinkKind> linkKindOf(char letter) {
-    switch (letter) {
-        case 'M':
+std::optional<LinkKind> linkKindOf(std::optional<MarkupCommand> command) {
+    if (!command) {
+        return std::nullopt;
+    }
+    switch (*command) {
+        case MarkupCommand::GoTo:
             return LinkKind::GoTo;
-        case 'g':
+        case MarkupCommand::SidePage:
             return LinkKind::SideIn;
-        case 'm':
+        case MarkupCommand::MainSection:
             return LinkKind::SideOut;
-        case 'N':
-        case 'Q':
-        case 'R':
-        case 'r':
+        case MarkupCommand::SetFlag:
+        case MarkupCommand::ClearFlag:
+        case MarkupCommand::SetValue:
+        case MarkupCommand::AddValue:
             return LinkKind::Setter;
-        case 'L':
+        case MarkupCommand::Chance:
             return LinkKind::Chance;
-        case 'd':
+        case MarkupCommand::Percentage:
             return LinkKind::Percentage;
-        case 'S':
+        case MarkupCommand::Answer:
             return LinkKind::Answer;
-        case 'u':
-        case 's':
+        case MarkupCommand::RestartButton:
+        case MarkupCommand::RecordRestart:
             return LinkKind::Restart;
-        case 'n':
+        case MarkupCommand::NextTarget:
             return LinkKind::Next;
-        case 'p':
+        case MarkupCommand::PrevTarget:
             return LinkKind::Prev;
         default:
             return std::nullopt;
@@ -212,7 +219,7 @@ std::vector<ParagraphMarks> paragraphMarks(const CompiledBook& book,
         if (link.kind != LinkKind::Detail && !isMenuPage(fixedRoleOf(link.to))) {
             leadsOn[link.from] = true;
         }
-        if (link.letter != 's') {
+        if (link.command != MarkupCommand::RecordRestart) {
             reached[link.to] = true;
         }
         if (link.kind == LinkKind::SideIn || link.kind == LinkKind::Detail) {

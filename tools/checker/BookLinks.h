@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/MarkupCommand.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
@@ -31,19 +32,19 @@ struct BookLink {
     int from = 0;
     int to = 0;
     LinkKind kind = LinkKind::GoTo;
-    // The command letter that makes it (`u` or `s` for restarts: to the point's paragraph,
-    // or to a page whose `s` records the point); 0 for a detail page.
-    char letter = 0;
+    // The command that makes it (for restarts, RestartButton to the point's paragraph, or
+    // RecordRestart to a page whose `s` records the point); none for a detail page.
+    std::optional<MarkupCommand> command;
     bool operator==(const BookLink&) const = default;
 };
 
-// The kind of link a command letter with a target makes; none for other letters.
-std::optional<LinkKind> linkKindOf(char letter);
+// The kind of link a command with a target makes; none for other commands and for none.
+std::optional<LinkKind> linkKindOf(std::optional<MarkupCommand> command);
 // A short lower-case name: "go-to", "side-in", ... as the graph's legend shows it.
 std::string_view linkKindName(LinkKind kind);
 inline constexpr int kLinkKindCount = 11;
 
-// Every link of the book, once per source, target and kind (the first command's letter kept),
+// Every link of the book, once per source, target and kind (the first command kept),
 // ordered by source paragraph and then by where the command stands in it. Targets outside
 // 0 to 530 are left out (the checker reports them); targets without text are kept.
 std::vector<BookLink> bookLinks(const CompiledBook& book);

@@ -107,14 +107,14 @@ class BookRules {
         std::array<bool, kRestartPointCount> recorded{};
         for (const PageFacts& page : pages_) {
             for (const PageFacts::RestartUse& use : page.restartUses) {
-                if (use.letter == 's') {
+                if (use.command == MarkupCommand::RecordRestart) {
                     recorded[use.point] = true;
                 }
             }
         }
         for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
             for (const PageFacts::RestartUse& use : pages_[paragraph].restartUses) {
-                if (use.letter == 'u' && !recorded[use.point]) {
+                if (use.command == MarkupCommand::RestartButton && !recorded[use.point]) {
                     reportAtText(Severity::Error, paragraph, use.offset, rules::kRestartUnrecorded,
                                  "no <s *" + std::to_string(use.point) +
                                      "> records restart point " + std::to_string(use.point) +
@@ -184,7 +184,8 @@ class BookRules {
         for (const PageFacts& page : pages_) {
             for (const PageFacts::Target& target : page.targets) {
                 const int side = target.paragraph;
-                if (target.letter != 'g' || !hasText(side) || told[side] || hasWayBack(side)) {
+                if (target.command != MarkupCommand::SidePage || !hasText(side) || told[side] ||
+                    hasWayBack(side)) {
                     continue;
                 }
                 told[side] = true;
@@ -197,8 +198,9 @@ class BookRules {
     }
 
     bool hasWayBack(int paragraph) const {
-        for (const PageFacts::Command& command : pages_[paragraph].commands) {
-            if (command.letter == 'm' || command.letter == 'u') {
+        for (const PageFacts::Command& entry : pages_[paragraph].commands) {
+            if (entry.command == MarkupCommand::MainSection ||
+                entry.command == MarkupCommand::RestartButton) {
                 return true;
             }
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <string_view>
 
 #include "tools/checker/PageRun.h"
 #include "tools/checker/Rules.h"
@@ -13,24 +12,19 @@ namespace velmora::checker {
 
 namespace {
 
-constexpr std::string_view kCommandLetters = "ABCDEHJLMNOPQRSTUVWadglmnoprsuv";
-
-bool isCommandLetter(char c) {
-    return c != '\0' && kCommandLetters.find(c) != std::string_view::npos;
-}
-
 std::string withoutEffectMessage(char letter) {
     if (letter == '\0') {
         return "an empty command <> does nothing";
     }
     std::string message = std::string("<") + letter + "> does nothing";
-    if (letter == 'G') {
+    if (markupCommandFromLetter(letter) == MarkupCommand::EndParagraph) {
         return message + ": only the <G> that ends a paragraph has a use";
     }
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     const char other = letter == upper ? lower : upper;
-    if (isCommandLetter(other)) {
+    // G's other case is g, a command that never does nothing, so <G> is never suggested.
+    if (markupCommandFromLetter(other)) {
         message += std::string(": did you mean <") + other + ">?";
     }
     return message;
@@ -138,25 +132,26 @@ void PageChecker::reportCommandOrder() {
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.offset < b.offset; });
     int firstCondition = -1;
-    for (const PageFacts::Command& command : commands) {
-        if (command.letter == 'O' && firstCondition < 0) {
-            firstCondition = command.offset;
+    for (const PageFacts::Command& entry : commands) {
+        if (entry.command == MarkupCommand::If && firstCondition < 0) {
+            firstCondition = entry.offset;
         }
-        if ((command.letter == 'E' || command.letter == 'o') &&
-            (firstCondition < 0 || firstCondition > command.offset)) {
-            report(Severity::Warning, command.offset, rules::kElseFirst,
-                   std::string("<") + command.letter +
+        const bool followsIf =
+            entry.command == MarkupCommand::Else || entry.command == MarkupCommand::ElseIf;
+        if (followsIf && (firstCondition < 0 || firstCondition > entry.offset)) {
+            report(Severity::Warning, entry.offset, rules::kElseFirst,
+                   std::string("<") + letterOf(*entry.command) +
                        "> before any <O> on the page: no condition has failed yet, so its block "
                        "is never shown");
         }
     }
-    const int lastCommand = commands.empty() ? -1 : commands.back().offset;
-    for (const PageFacts::Command& command : facts_.withoutEffect) {
-        if (command.letter == 'G' && command.offset == lastCommand) {
+    const bool endsWithG =
+        !commands.empty() && commands.back().command == MarkupCommand::EndParagraph;
+    for (const PageFacts::WithoutEffect& idle : facts_.withoutEffect) {
+        if (endsWithG && idle.offset == commands.back().offset) {
             continue;  // the closing G
         }
-        report(Severity::Warning, command.offset, rules::kNoEffect,
-               withoutEffectMessage(command.letter));
+        report(Severity::Warning, idle.offset, rules::kNoEffect, withoutEffectMessage(idle.letter));
     }
 }
 

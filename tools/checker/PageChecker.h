@@ -13,11 +13,13 @@
 // that show that part.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "markup/MarkupCommand.h"
 #include "page/PageItems.h"
 #include "tools/checker/Finding.h"
 #include "tools/compiler/BookCompiler.h"
@@ -43,21 +45,26 @@ struct Probe {
 // What the book-wide rules need from one page.
 struct PageFacts {
     struct Command {
+        std::optional<MarkupCommand> command;  // none for a letter that is no command
+        int offset = 0;                        // of its `<`
+    };
+    // A command that does nothing, with its letter as written (NUL for `<>`).
+    struct WithoutEffect {
         char letter = 0;
-        int offset = 0;  // of its `<`
+        int offset = 0;
     };
     struct Target {
-        char letter = 0;
+        std::optional<MarkupCommand> command;
         int paragraph = 0;
         int offset = 0;
     };
     struct RestartUse {
-        char letter = 0;  // s or u
+        std::optional<MarkupCommand> command;  // RecordRestart or RestartButton
         int point = 0;
         int offset = 0;
     };
     std::vector<Command> commands;
-    std::vector<Command> withoutEffect;
+    std::vector<WithoutEffect> withoutEffect;
     std::vector<Target> targets;
     std::vector<RestartUse> restartUses;
     std::vector<std::pair<int, int>> variableUses;  // variable, offset

@@ -17,8 +17,9 @@ std::string quoted(char c) {
     return std::string("'") + c + "'";
 }
 
-std::string letterName(char letter) {
-    return letter == '\0' ? std::string("<>") : std::string("<") + letter + ">";
+// Only commands make the faults these messages tell; `<>` would be the empty one.
+std::string commandName(std::optional<MarkupCommand> command) {
+    return command ? std::string("<") + letterOf(*command) + ">" : std::string("<>");
 }
 
 // Fixed-role paragraphs that the reader builds itself when they have no text.
@@ -66,7 +67,7 @@ void PageRun::beginCondition() {
     commandBase_ = base_;
     commandStart_ = base_ - 1;
     conditionStart_ = conditionAt_;
-    letter_ = state_->commandText[0];
+    command_ = markupCommandFromLetter(state_->commandText[0]);
     commandText_ = state_->commandText;
     evaluating_ = true;
 }
@@ -112,7 +113,7 @@ void PageRun::openCommand(int offset, ScanState before) {
               "this command has no '>': the '<' that follows starts a new one, and it never runs");
     } else if (before == ScanState::AfterCondition) {
         error(conditionStart_, rules::kConditionBlock,
-              "no block follows this " + letterName(letter_) +
+              "no block follows this " + commandName(command_) +
                   ": its '{...}' is missing, and what comes before the next '<' is never shown");
     }
     commandStart_ = offset;
@@ -127,23 +128,23 @@ void PageRun::closeCommand(int offset, ScanState before) {
         warning(offset, rules::kStrayMarkup, "a '>' outside a command is never shown");
         return;
     }
-    letter_ = state_->commandText[0];
+    command_ = markupCommandFromLetter(state_->commandText[0]);
     commandText_ = state_->commandText;
     commandBase_ = commandStart_ + 1;
     commandRunning_ = true;
     conditionEvaluated_ = false;
-    evaluating_ = letter_ == 'O' || letter_ == 'o';
+    evaluating_ = command_ && evaluatesCondition(*command_);
     labelRead_ = false;
     jumps_ = 0;
     setterVariable_ = -1;
     showsTextValue_ = false;
     lastCommandEnd_ = offset;
-    page_.facts().commands.push_back({letter_, commandStart_});
-    if (letter_ == 'E' || letter_ == 'O' || letter_ == 'o' || letter_ == 'u') {
+    page_.facts().commands.push_back({command_, commandStart_});
+    if (command_ && decidesBlock(*command_)) {
         conditionStart_ = commandStart_;
         conditionTextReported_ = false;
     }
-    if (letter_ == 'H') {
+    if (command_ == MarkupCommand::TitleOn) {
         lastTitleStart_ = commandStart_;
     }
 }
@@ -154,9 +155,9 @@ void PageRun::endCommand() {
     }
     commandRunning_ = false;
     evaluating_ = false;
-    lastLetter_ = letter_;
+    lastCommand_ = command_;
     lastShowedTextValue_ = showsTextValue_;
-    if (letter_ == 'o' && !conditionEvaluated_) {
+    if (command_ == MarkupCommand::ElseIf && !conditionEvaluated_) {
         Probe probe;
         probe.kind = Probe::Kind::Condition;
         probe.start = commandBase_;
@@ -165,7 +166,7 @@ void PageRun::endCommand() {
         probe.when = "when no branch before it was taken";
         page_.addProbe(std::move(probe));
     }
-    if (letter_ == 'u' && !labelRead_ && !restartPointsReached_) {
+    if (command_ == MarkupCommand::RestartButton && !labelRead_ && !restartPointsReached_) {
         Probe probe;
         probe.start = commandStart_;
         probe.end = lastCommandEnd_ + 1;
@@ -221,7 +222,7 @@ void PageRun::closeBrace(int offset, ScanState before) {
         }
         case ScanState::AfterCondition:
             error(conditionStart_, rules::kConditionBlock,
-                  "no block follows this " + letterName(letter_) + ": '{' must come after it");
+                  "no block follows this " + commandName(command_) + ": '{' must come after it");
             return;
         default:
             break;
@@ -249,7 +250,7 @@ void PageRun::ordinaryCharacter(char c, int offset, ScanState before) {
     // The blanks after a command are never shown, so prose right after a printed value runs
     // into it.
     const std::string& text = page_.text();
-    if (lastLetter_ == 'l' && lastShowedTextValue_ && lastCommandEnd_ >= 0 &&
+    if (lastCommand_ == MarkupCommand::ShowValue && lastShowedTextValue_ && lastCommandEnd_ >= 0 &&
         offset > lastCommandEnd_ + 1 &&
         text.find_first_not_of(' ', lastCommandEnd_ + 1) == static_cast<std::size_t>(offset)) {
         warning(offset, rules::kGluedValue,
@@ -281,7 +282,7 @@ void PageRun::finish(bool wholePage) {
             break;
         case ScanState::AfterCondition:
             error(conditionStart_, rules::kConditionBlock,
-                  "no block follows this " + letterName(letter_) + ": '{' must come after it");
+                  "no block follows this " + commandName(command_) + ": '{' must come after it");
             break;
         default:
             break;
@@ -325,11 +326,11 @@ void PageRun::reportMissingNumber(MarkupNumber what, int start) {
     // Point at the mark that wants the number, or where the number should have been.
     const bool afterMark = before == '%' || before == '*' || before == '$';
     error(commandOffset(afterMark ? start - 1 : start), rules::kNumber,
-          message + ": " + letterName(letter_) + " reads 0 here");
+          message + ": " + commandName(command_) + " reads 0 here");
 }
 
 void PageRun::numberRead(MarkupNumber what, int start, int end, std::int32_t value) {
-    if (letter_ == 'u' && what == MarkupNumber::Paragraph) {
+    if (command_ == MarkupCommand::RestartButton && what == MarkupNumber::Paragraph) {
         return;  // read and never used: a restart button goes where its point returns to
     }
     if (!hasDigits(start, end)) {
@@ -349,7 +350,7 @@ void PageRun::numberRead(MarkupNumber what, int start, int end, std::int32_t val
             if (setterVariable_ < 0) {
                 setterVariable_ = value;
             }
-            if (letter_ == 'l' && value >= 0 && value < kVariableCount) {
+            if (command_ == MarkupCommand::ShowValue && value >= 0 && value < kVariableCount) {
                 showsTextValue_ = page_.book().variables[value].kind != VariableKind::PictureList;
             }
             break;
@@ -384,7 +385,7 @@ void PageRun::checkTarget(int offset, std::int32_t paragraph) {
                   std::to_string(kParagraphCount - 1) + ")");
         return;
     }
-    page_.facts().targets.push_back({letter_, paragraph, offset});
+    page_.facts().targets.push_back({command_, paragraph, offset});
     if (page_.book().paragraphs[paragraph].block == -1 && !isBuiltInWithoutText(paragraph)) {
         error(offset, rules::kTarget,
               "paragraph " + std::to_string(paragraph) +
@@ -409,7 +410,7 @@ void PageRun::checkRestartPoint(int offset, std::int32_t point) {
                   std::to_string(kRestartPointCount - 1) + ")");
         return;
     }
-    page_.facts().restartUses.push_back({letter_, point, offset});
+    page_.facts().restartUses.push_back({command_, point, offset});
 }
 
 void PageRun::checkPicture(int offset, std::int32_t picture) {
@@ -431,7 +432,8 @@ void PageRun::checkSound(int offset, std::int32_t sound) {
 // R assigns a number written out: the engine clamps it to the variable's range when the page
 // is built, so a number outside that range is never what the variable gets.
 void PageRun::checkSetterValue(int offset, std::int32_t value) {
-    if (letter_ != 'R' || setterVariable_ < 0 || setterVariable_ >= kVariableCount) {
+    if (command_ != MarkupCommand::SetValue || setterVariable_ < 0 ||
+        setterVariable_ >= kVariableCount) {
         return;
     }
     const VariableDefinition& variable = page_.book().variables[setterVariable_];
@@ -457,7 +459,7 @@ void PageRun::textRead(int start, int length, int kept) {
     if (length <= kept) {
         return;
     }
-    if (letter_ == 'S') {
+    if (command_ == MarkupCommand::Answer) {
         error(commandOffset(start), rules::kAnswerLength,
               "an answer of " + std::to_string(length) + " characters: only its first " +
                   std::to_string(kept) + " are compared");
@@ -470,7 +472,7 @@ void PageRun::textRead(int start, int length, int kept) {
 
 void PageRun::noButtonForm(int position) {
     error(commandOffset(position), rules::kButton,
-          letterName(letter_) + " makes no button here: write \"label\", $picture or %variable");
+          commandName(command_) + " makes no button here: write \"label\", $picture or %variable");
 }
 
 void PageRun::letterWithoutEffect(char letter) {
@@ -506,7 +508,8 @@ void PageRun::conditionGroupJumped(int from, int to) {
     probe.kind = Probe::Kind::Condition;
     probe.start = commandOffset(from) - 1;
     probe.at = commandOffset(commandText_[from] == ' ' ? from + 1 : from);
-    probe.command = "O" + commandText_.substr(from, static_cast<std::size_t>(to - from + 1));
+    probe.command = letterOf(MarkupCommand::If) +
+                    commandText_.substr(from, static_cast<std::size_t>(to - from + 1));
     probe.when = "when the test before '&' or '|' leaves it to decide";
     page_.addProbe(std::move(probe));
 }

@@ -3,6 +3,7 @@
 // findings, facts for the book-wide rules, and probes of what the build left unread.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,9 +76,9 @@ class PageRun final : public MarkupObserver, public MessageSink {
     bool restartPointsReached_ = false;
 
     // The command being collected or run.
-    int commandStart_ = -1;  // its `<`
-    int commandBase_ = 0;    // its letter
-    char letter_ = 0;
+    int commandStart_ = -1;                 // its `<`
+    int commandBase_ = 0;                   // its letter
+    std::optional<MarkupCommand> command_;  // none for a letter that is no command
     std::string commandText_;
     bool commandRunning_ = false;
     bool conditionEvaluated_ = false;
@@ -95,7 +96,7 @@ class PageRun final : public MarkupObserver, public MessageSink {
     int skipStart_ = -1;           // the `{` of the block being skipped
     bool skipTitleMode_ = false;
     int lastCommandEnd_ = -1;  // the `>` of the last command run
-    char lastLetter_ = 0;
+    std::optional<MarkupCommand> lastCommand_;
     bool lastShowedTextValue_ = false;
     int proseAfterLastCommand_ = -1;
     int lastTitleStart_ = -1;

@@ -1,6 +1,11 @@
 #include "tools/compiler/NameUses.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
+
+#include "markup/MarkupCommand.h"
 
 namespace velmora::compiler {
 
@@ -26,17 +31,21 @@ struct CommandText {
     }
 };
 
-// The letters whose commands read a paragraph number (a target), and those that read a
-// variable number after a `%` (markup/MarkupEngineCommands.cpp).
-constexpr std::string_view kTargetLetters = "MgmNQRrLdSnpu";
-constexpr std::string_view kVariableLetters = "MgmNQRrlOo";
-
-bool readsTarget(char letter) {
-    return letter != '\0' && kTargetLetters.find(letter) != std::string_view::npos;
+// The commands that read a paragraph number (a target), and those that read a variable
+// number after a `%` (markup/MarkupEngineCommands.cpp).
+bool readsTarget(std::optional<MarkupCommand> command) {
+    using enum MarkupCommand;
+    constexpr std::array kReaders = {GoTo,       SidePage,   MainSection,  SetFlag,    ClearFlag,
+                                     SetValue,   AddValue,   Chance,       Percentage, Answer,
+                                     NextTarget, PrevTarget, RestartButton};
+    return command && std::ranges::find(kReaders, *command) != kReaders.end();
 }
 
-bool readsVariable(char letter) {
-    return letter != '\0' && kVariableLetters.find(letter) != std::string_view::npos;
+bool readsVariable(std::optional<MarkupCommand> command) {
+    using enum MarkupCommand;
+    constexpr std::array kReaders = {GoTo,     SidePage, MainSection, SetFlag, ClearFlag,
+                                     SetValue, AddValue, ShowValue,   If,      ElseIf};
+    return command && std::ranges::find(kReaders, *command) != kReaders.end();
 }
 
 // Finds the names in one command's arguments. A quoted label and an answer in parentheses of
@@ -49,8 +58,9 @@ class CommandNames {
         : text_(command.characters), offsets_(command.offsets), uses_(uses) {}
 
     void collect() {
-        const char letter = text_.empty() ? '\0' : text_[0];
-        const bool condition = letter == 'O' || letter == 'o';
+        const std::optional<MarkupCommand> command =
+            text_.empty() ? std::nullopt : markupCommandFromLetter(text_[0]);
+        const bool condition = command && evaluatesCondition(*command);
         char close = '\0';  // the mark that ends the label or answer being read
         for (std::size_t i = 1; i < text_.size(); ++i) {
             const char c = text_[i];
@@ -58,12 +68,12 @@ class CommandNames {
                 close = c == close ? '\0' : close;
             } else if (c == '"' && !condition) {
                 close = '"';
-            } else if (c == '(' && letter == 'S') {
+            } else if (c == '(' && command == MarkupCommand::Answer) {
                 close = ')';
-            } else if (c == '@' && readsTarget(letter)) {
+            } else if (c == '@' && readsTarget(command)) {
                 i = readParagraphName(i) - 1;
             } else if (c == '{') {  // always right after a `%`
-                i = readVariableName(i, readsVariable(letter)) - 1;
+                i = readVariableName(i, readsVariable(command)) - 1;
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "tools/explore/StoryEndings.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/harness/TemporaryFolder.h"
+#include "tools/script/PlayScript.h"
 
 namespace velmora {
 
@@ -94,7 +95,7 @@ class RunPlayer {
         std::uint64_t state = runSeed(options_.seed, run);
         const auto readerSeed = static_cast<std::uint32_t>(mix(state));
         script_ = ReaderSession::openingScript();
-        script_.insert(script_.end() - 1, "seed " + std::to_string(readerSeed));
+        script_.insert(script_.end() - 1, scriptLine(ScriptStep::seedWith(readerSeed)));
         session_.seedRandom(readerSeed);
         session_.restore(session_.start());
         for (int step = 0;; ++step) {

@@ -7,6 +7,7 @@
 #include "shell/NavigationBar.h"
 #include "shell/ReaderNavigation.h"
 #include "tools/harness/HeadlessReader.h"
+#include "tools/script/PlayScript.h"
 
 namespace velmora {
 
@@ -43,11 +44,11 @@ std::string wrongAnswer(const Hotword& hotword) {
 std::string scriptLine(const Move& move) {
     switch (move.kind) {
         case MoveKind::Click:
-            return "click " + std::to_string(move.controlId);
+            return scriptLine(ScriptStep::click(move.controlId));
         case MoveKind::Answer:
-            return "answer " + std::to_string(move.controlId) + " " + move.answer;
+            return scriptLine(ScriptStep::answer(move.controlId, move.answer));
         default:
-            return "command " + std::to_string(move.controlId);
+            return scriptLine(ScriptStep::command(move.controlId));
     }
 }
 
@@ -133,7 +134,8 @@ ReaderSession::~ReaderSession() {
 }
 
 std::vector<std::string> ReaderSession::openingScript() {
-    return {"timer", "timer", "command " + std::to_string(kNextCommand)};
+    const std::string tick = scriptLine(ScriptStep::of(ScriptAction::Timer));
+    return {tick, tick, scriptLine(ScriptStep::command(kNextCommand))};
 }
 
 bool ReaderSession::beforeBuild() {
@@ -266,7 +268,7 @@ void ReaderSession::scrollTo(int controlId, std::vector<std::string>* script) {
         platform.pressKey(0, Key::PageDown);
         platform.runPostedMessages();  // the scroll's repaint places the controls
         if (script != nullptr) {
-            script->push_back("key PageDown");
+            script->push_back(scriptLine(ScriptStep::press(Key::PageDown)));
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tools/script/PlayScript.h"
+
 namespace velmora {
 
 ScriptFiles::ScriptFiles(std::filesystem::path folder, std::filesystem::path source)
@@ -15,12 +17,12 @@ std::filesystem::path ScriptFiles::write(const std::string& stem, const std::str
     const std::filesystem::path path =
         folder_ / (stem + "-" + std::to_string(++written_) + ".play");
     std::ofstream out(path, std::ios::binary);
-    out << "# " << what << "\n# velmora play " << source_.string() << " --script " << path.string()
-        << "\n";
+    out << scriptComment(what) << "\n"
+        << scriptComment("velmora play " + source_.string() + " --script " + path.string()) << "\n";
     for (const std::string& line : lines) {
         out << line << "\n";
     }
-    out << "dump\n";
+    out << scriptLine(ScriptStep::of(ScriptAction::Dump)) << "\n";
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + path.string());
     }

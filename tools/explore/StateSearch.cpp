@@ -12,6 +12,7 @@
 #include "tools/explore/StateTable.h"
 #include "tools/explore/StoryEndings.h"
 #include "tools/harness/TemporaryFolder.h"
+#include "tools/script/PlayScript.h"
 
 namespace velmora {
 
@@ -82,13 +83,14 @@ void addRollOutcomes(const Hotword& hotword, int sides, std::uint16_t move,
 }
 
 std::string dieComment(int sides, int number) {
-    return "# the " + std::string(sides == 20 ? "twenty" : "hundred") + "-sided die shows " +
-           std::to_string(number);
+    return scriptComment("the " + std::string(sides == 20 ? "twenty" : "hundred") +
+                         "-sided die shows " + std::to_string(number));
 }
 
 std::string drawComment(const ForcedNumber& draw) {
-    return "# a random value drawn on the page comes out as " + std::to_string(draw.number - 1) +
-           " (of 0 to " + std::to_string(draw.sides - 1) + ")";
+    return scriptComment("a random value drawn on the page comes out as " +
+                         std::to_string(draw.number - 1) + " (of 0 to " +
+                         std::to_string(draw.sides - 1) + ")");
 }
 
 // Whether the generator, from `state`, goes on to give `numbers`.
@@ -426,7 +428,7 @@ class StateSearch {
                                                        : drawComment(number));
         }
         const std::uint32_t seed = seedForNumbers(numbers);
-        script.push_back("seed " + std::to_string(seed));
+        script.push_back(scriptLine(ScriptStep::seedWith(seed)));
         return seed;
     }
 

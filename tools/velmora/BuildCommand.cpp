@@ -24,50 +24,39 @@ std::string counted(long count, const char* thing, const char* things) {
     return std::to_string(count) + " " + (count == 1 ? thing : things);
 }
 
-void reportAndFail(const std::vector<Diagnostic>& diagnostics) {
-    for (const Diagnostic& diagnostic : diagnostics) {
-        std::cerr << diagnostic.toString() << "\n";
-    }
-    throw CLI::RuntimeError(kExitProblems);
-}
-
-void runBuild(const BuildOptions& options) {
-    CompileResult result = compileBookFolder(options.source);
-    if (!result.ok()) {
-        reportAndFail(result.diagnostics);
-    }
+void runBuild(const BuildOptions& options, const ToolConsole& console) {
+    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
     BookCounts counts;
-    const std::vector<Finding> findings = checkBook(*result.book, &counts);
+    const std::vector<Finding> findings = checkBook(*book, &counts);
     for (const Finding& finding : findings) {
-        std::cerr << finding.toString() << "\n";
+        console.err << finding.toString() << "\n";
     }
     if (countFindings(findings, Severity::Error) > 0) {
         throw CLI::RuntimeError(kExitProblems);
     }
     std::vector<Diagnostic> diagnostics;
-    if (!writeGeneratedSources(*result.book, options.out, diagnostics)) {
-        reportAndFail(diagnostics);
+    if (!writeGeneratedSources(*book, options.out, diagnostics)) {
+        reportDiagnostics(console.err, diagnostics);
     }
-    std::cout << "velmora build: " << counted(counts.paragraphsWithText, "paragraph", "paragraphs")
-              << " with text, " << counted(counts.proseWords, "word", "words") << " of prose, "
-              << counted(counts.pictures, "picture", "pictures") << ", "
-              << counted(counts.sounds, "sound", "sounds") << ", "
-              << counted(result.book->book().blockCount, "text block", "text blocks") << "\n";
+    console.out << "velmora build: "
+                << counted(counts.paragraphsWithText, "paragraph", "paragraphs") << " with text, "
+                << counted(counts.proseWords, "word", "words") << " of prose, "
+                << counted(counts.pictures, "picture", "pictures") << ", "
+                << counted(counts.sounds, "sound", "sounds") << ", "
+                << counted(book->book().blockCount, "text block", "text blocks") << "\n";
 }
 
 }  // namespace
 
-void addBuildCommand(CLI::App& app) {
+void addBuildCommand(CLI::App& app, const ToolConsole& console) {
     auto options = std::make_shared<BuildOptions>();
     CLI::App* build = app.add_subcommand(
         "build",
         "Compile and check a book's source folder (book.txt) into C++ tables and a resource list");
-    build->add_option("source", options->source, "Folder holding book.txt")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addSourceOption(*build, options->source);
     build->add_option("--out", options->out, "Folder for BookTables.cpp and resources.txt")
         ->required();
-    build->callback([options] { runBuild(*options); });
+    build->callback([options, &console] { runBuild(*options, console); });
 }
 
 }  // namespace velmora

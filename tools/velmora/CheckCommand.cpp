@@ -38,19 +38,20 @@ nlohmann::ordered_json findingsJson(const std::vector<Finding>& findings) {
     return array;
 }
 
-void runCheck(const CheckOptions& options) {
+void runCheck(const CheckOptions& options, const ToolConsole& console) {
     const std::vector<Finding> findings = checkBookFolder(options.source);
     if (options.json) {
         // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
-        std::cout << findingsJson(findings).dump(2, ' ', false,
-                                                 nlohmann::ordered_json::error_handler_t::replace)
-                  << "\n";
+        console.out << findingsJson(findings).dump(2, ' ', false,
+                                                   nlohmann::ordered_json::error_handler_t::replace)
+                    << "\n";
     } else {
         for (const Finding& finding : findings) {
-            std::cout << finding.toString() << "\n";
+            console.out << finding.toString() << "\n";
         }
-        std::cout << "velmora check: " << counted(countFindings(findings, Severity::Error), "error")
-                  << ", " << counted(countFindings(findings, Severity::Warning), "warning") << "\n";
+        console.out << "velmora check: "
+                    << counted(countFindings(findings, Severity::Error), "error") << ", "
+                    << counted(countFindings(findings, Severity::Warning), "warning") << "\n";
     }
     if (countFindings(findings, Severity::Error) > 0) {
         throw CLI::RuntimeError(kExitProblems);
@@ -59,15 +60,13 @@ void runCheck(const CheckOptions& options) {
 
 }  // namespace
 
-void addCheckCommand(CLI::App& app) {
+void addCheckCommand(CLI::App& app, const ToolConsole& console) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* check = app.add_subcommand(
         "check", "Report every fault of a book's source folder that a reader would meet");
-    check->add_option("source", options->source, "Folder holding book.txt")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addSourceOption(*check, options->source);
     check->add_flag("--json", options->json, "Print the findings as one JSON array");
-    check->callback([options] { runCheck(*options); });
+    check->callback([options, &console] { runCheck(*options, console); });
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,7 @@
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessPage.h"
 #include "tools/velmora/PageJson.h"
-#include "tools/velmora/PageText.h"
-#include "tools/velmora/ParseNumber.h"
+#include "tools/velmora/PageTranscript.h"
 #include "tools/velmora/StoryLookup.h"
 #include "tools/velmora/Subcommands.h"
 #include "tools/velmora/Terminal.h"
@@ -27,35 +27,31 @@ namespace {
 
 using json = OrderedJson;
 
-// Numbers are taken as text and checked here, so that every mistake in them gets one line.
+// Numbers are checked by the command line's validators; names and assignments here.
 struct DumpOptions {
     std::filesystem::path source;
-    std::string paragraph;  // a number or a name
-    std::string page;       // --page: a page index, in place of the paragraph
+    std::string paragraph;    // a number or a name
+    std::optional<int> page;  // --page: a page index, in place of the paragraph
     std::vector<std::string> sets;
     std::vector<std::string> flags;
     std::vector<std::string> reached;
-    std::string mainPage;
-    std::string seed;
-    std::vector<std::string> layout;  // client width and height, when the page is laid out
+    std::optional<int> mainPage;
+    std::optional<std::uint32_t> seed;
+    std::vector<int> layout;  // client width and height, when the page is laid out
     bool text = false;
 };
 
 // Client areas the layout accepts; anything larger is surely a typing mistake.
 constexpr int kLargestClientSide = 20000;
 
-[[noreturn]] void failWith(const std::string& message) {
-    std::cerr << "velmora dump: " << message << "\n";
-    throw CLI::RuntimeError(kExitBadCommand);
-}
+// A mistake in a name or an assignment of the options: one line on standard error, and a bad
+// command line.
+struct BadDumpOption : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-// A page index from 1 to 531.
-int parsePageIndex(const std::string& what, const std::string& text) {
-    const auto page = parseNumber(text);
-    if (!page || *page < kFirstPageIndex || *page > kLastPageIndex) {
-        failWith(what + "'" + text + "' is not a page index from 1 to 531");
-    }
-    return *page;
+[[noreturn]] void failWith(const std::string& message) {
+    throw BadDumpOption(message);
 }
 
 // "A=B": the two sides of an assignment option.
@@ -112,56 +108,31 @@ void applyOptions(const DumpOptions& options, const StoryLookup& lookup, Headles
     for (const std::string& text : options.reached) {
         applyReached(lookup, text, story);
     }
-    if (!options.mainPage.empty()) {
-        harness.navigation.setMainPage(parsePageIndex("--main-page ", options.mainPage));
+    if (options.mainPage) {
+        harness.navigation.setMainPage(*options.mainPage);
     }
-    if (!options.seed.empty()) {
-        const auto seed = parseNumber<std::uint32_t>(options.seed);
-        if (!seed) {
-            failWith("--seed '" + options.seed + "' is not a number from 0 to 4294967295");
-        }
-        harness.engine.seedRandom(*seed);
+    if (options.seed) {
+        harness.engine.seedRandom(*options.seed);
     }
 }
 
 // The page index to build: the paragraph's (its number + 1), or the one --page gives.
 int pageIndexToBuild(const DumpOptions& options, const StoryLookup& lookup) {
-    if (options.paragraph.empty() == options.page.empty()) {
+    if (options.paragraph.empty() == !options.page) {
         failWith("give a paragraph (a number from 0 to 530 or a name) or --page, not both");
     }
-    if (!options.page.empty()) {
-        return parsePageIndex("--page ", options.page);
+    if (options.page) {
+        return *options.page;
     }
     return foundOrFail("paragraph", options.paragraph, lookup.paragraph(options.paragraph)) + 1;
 }
 
 // The client area asked for with --layout, or nothing.
-std::optional<Size> parseLayout(const DumpOptions& options) {
+std::optional<Size> layoutClient(const DumpOptions& options) {
     if (options.layout.empty()) {
         return std::nullopt;
     }
-    Size client;
-    int* sides[] = {&client.width, &client.height};
-    for (int i = 0; i < 2; ++i) {
-        const auto side = parseNumber(options.layout[i]);
-        if (!side || *side < 1 || *side > kLargestClientSide) {
-            failWith("--layout '" + options.layout[i] + "' is not a size from 1 to " +
-                     std::to_string(kLargestClientSide));
-        }
-        *sides[i] = *side;
-    }
-    return client;
-}
-
-std::unique_ptr<CompiledBook> compileOrFail(const std::filesystem::path& source) {
-    CompileResult result = compileBookFolder(source);
-    if (!result.ok()) {
-        for (const Diagnostic& diagnostic : result.diagnostics) {
-            std::cerr << diagnostic.toString() << "\n";
-        }
-        throw CLI::RuntimeError(kExitProblems);
-    }
-    return std::move(result.book);
+    return Size{options.layout[0], options.layout[1]};
 }
 
 json pageJson(const CompiledBook& book, int pageIndex, HeadlessPage& harness,
@@ -182,9 +153,9 @@ json pageJson(const CompiledBook& book, int pageIndex, HeadlessPage& harness,
             {"restartPoints", changedRestartPointsJson(before, harness.story)}};
 }
 
-void runDump(const DumpOptions& options) {
-    const std::optional<Size> client = parseLayout(options);
-    const std::unique_ptr<CompiledBook> book = compileOrFail(options.source);
+void runDump(const DumpOptions& options, const ToolConsole& console) {
+    const std::optional<Size> client = layoutClient(options);
+    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
     const StoryLookup lookup(*book);
     const int pageIndex = pageIndexToBuild(options, lookup);
     auto harness = std::make_unique<HeadlessPage>(book->book());
@@ -199,11 +170,11 @@ void runDump(const DumpOptions& options) {
         harness->rebuild(pageIndex);
     }
     if (options.text) {
-        const Terminal terminal;
-        std::cout << eventLines(harness->platform, 0, 0)
-                  << pageText(harness->items, harness->controls, harness->platform, *book,
-                              terminal.style())
-                         .text;
+        const Terminal terminal(console);
+        console.out << eventLines(harness->platform, 0, 0)
+                    << pageTranscript(harness->items, harness->controls, harness->platform, *book,
+                                      terminal.style())
+                           .text;
         return;
     }
     json page = pageJson(*book, pageIndex, *harness, before);
@@ -211,36 +182,50 @@ void runDump(const DumpOptions& options) {
         addLayoutJson(page, harness->platform, harness->scroller);
     }
     // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
-    std::cout << page.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    console.out << page.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace
 
-void addDumpCommand(CLI::App& app) {
+void addDumpCommand(CLI::App& app, const ToolConsole& console) {
     auto options = std::make_shared<DumpOptions>();
     CLI::App* dump = app.add_subcommand(
         "dump", "Build one paragraph's page of a book's source and print it as JSON or text");
-    dump->add_option("source", options->source, "Folder holding book.txt")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addSourceOption(*dump, options->source);
     dump->add_option("paragraph", options->paragraph,
                      "Paragraph number (0 to 530) or the paragraph's name");
-    dump->add_option("--page", options->page,
-                     "Page index (paragraph number + 1, 1 to 531) in place of the paragraph");
+    const CLI::Range pageIndexes(kFirstPageIndex, kLastPageIndex);
+    dump->add_option_function<int>(
+            "--page", [options](const int& page) { options->page = page; },
+            "Page index (paragraph number + 1, 1 to 531) in place of the paragraph")
+        ->transform(decimalNumber())
+        ->check(pageIndexes);
     dump->add_option("--set", options->sets,
                      "V=X: story variable V (number or name) holds X (number, or a list's value)");
     dump->add_option("--flag", options->flags, "V=0|1: story variable V's flag");
     dump->add_option("--reached", options->reached,
                      "K=P: restart point K has been reached, returning to paragraph P (number or "
                      "name)");
-    dump->add_option("--main-page", options->mainPage,
-                     "Page index at which the main section stands (default 2)");
-    dump->add_option("--seed", options->seed, "Seed of the random generator");
+    dump->add_option_function<int>(
+            "--main-page", [options](const int& page) { options->mainPage = page; },
+            "Page index at which the main section stands (default 2)")
+        ->transform(decimalNumber())
+        ->check(pageIndexes);
+    addSeedOption(*dump, options->seed, "Seed of the random generator");
     dump->add_option("--layout", options->layout,
                      "W H: lay the page out in a client area W x H and add what was drawn")
-        ->expected(2);
+        ->expected(2)
+        ->transform(decimalNumber())
+        ->check(CLI::Range(1, kLargestClientSide));
     dump->add_flag("--text", options->text, "Print the page as `velmora play` shows it");
-    dump->callback([options] { runDump(*options); });
+    dump->callback([options, &console] {
+        try {
+            runDump(*options, console);
+        } catch (const BadDumpOption& bad) {
+            console.err << "velmora dump: " << bad.what() << "\n";
+            throw CLI::RuntimeError(kExitBadCommand);
+        }
+    });
 }
 
 }  // namespace velmora

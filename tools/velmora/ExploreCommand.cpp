@@ -87,7 +87,7 @@ json findingsJson(const std::vector<ExploreFinding>& findings,
     return out;
 }
 
-void printJson(const ExploreReport& report, const ExploreCommandOptions& options,
+void printJson(std::ostream& to, const ExploreReport& report, const ExploreCommandOptions& options,
                const BookNames& names, const std::vector<std::string>& messageScripts,
                const std::vector<std::string>& stuckScripts) {
     json endings = json::array();
@@ -112,58 +112,51 @@ void printJson(const ExploreReport& report, const ExploreCommandOptions& options
                       {"endings", endings},
                       {"messages", findingsJson(report.messages, messageScripts, names)},
                       {"stuck", findingsJson(report.stuck, stuckScripts, names)}};
-    std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    to << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
-void printUnused(const char* heading, const std::vector<ExploreFinding>& findings,
+void printUnused(std::ostream& to, const char* heading, const std::vector<ExploreFinding>& findings,
                  const BookNames& names) {
-    std::cout << heading << ":" << (findings.empty() ? " none" : "") << "\n";
+    to << heading << ":" << (findings.empty() ? " none" : "") << "\n";
     for (const ExploreFinding& finding : findings) {
-        std::cout << "  paragraph " << names.paragraphLabel(finding.paragraph) << ": "
-                  << finding.text << "\n";
+        to << "  paragraph " << names.paragraphLabel(finding.paragraph) << ": " << finding.text
+           << "\n";
     }
 }
 
-void printText(const ExploreReport& report, const ExploreCommandOptions& options,
+void printText(std::ostream& to, const ExploreReport& report, const ExploreCommandOptions& options,
                const BookNames& names, const std::vector<std::string>& messageScripts,
                const std::vector<std::string>& stuckScripts) {
-    std::cout << report.runs << " runs (seed " << options.seed << ", at most " << options.steps
-              << " steps): " << report.ended << " reached an ending, " << report.stuckRuns
-              << " got stuck, " << report.unfinished << " made every step\n";
-    std::cout << "paragraphs visited: " << report.visited.size() << " of "
-              << report.visited.size() + report.neverVisited.size() << "\n";
-    std::cout << "never visited: " << paragraphList(report.neverVisited, names) << "\n";
-    printUnused("buttons never clicked", report.neverClicked, names);
-    printUnused("answers never given", report.neverAccepted, names);
-    std::cout << "endings:" << (report.endings.empty() ? " none" : "") << "\n";
+    to << report.runs << " runs (seed " << options.seed << ", at most " << options.steps
+       << " steps): " << report.ended << " reached an ending, " << report.stuckRuns
+       << " got stuck, " << report.unfinished << " made every step\n";
+    to << "paragraphs visited: " << report.visited.size() << " of "
+       << report.visited.size() + report.neverVisited.size() << "\n";
+    to << "never visited: " << paragraphList(report.neverVisited, names) << "\n";
+    printUnused(to, "buttons never clicked", report.neverClicked, names);
+    printUnused(to, "answers never given", report.neverAccepted, names);
+    to << "endings:" << (report.endings.empty() ? " none" : "") << "\n";
     for (const EndingTally& ending : report.endings) {
-        std::cout << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": "
-                  << ending.reached << " runs, " << percent(ending.share) << " (95 % interval "
-                  << percent(ending.low) << " to " << percent(ending.high) << ")\n";
+        to << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": " << ending.reached
+           << " runs, " << percent(ending.share) << " (95 % interval " << percent(ending.low)
+           << " to " << percent(ending.high) << ")\n";
     }
-    std::cout << "messages:" << (report.messages.empty() ? " none" : "") << "\n";
+    to << "messages:" << (report.messages.empty() ? " none" : "") << "\n";
     for (std::size_t i = 0; i < report.messages.size(); ++i) {
         const ExploreFinding& message = report.messages[i];
-        std::cout << "  paragraph " << names.paragraphLabel(message.paragraph) << ": \""
-                  << message.text << "\" in " << message.count << " runs, script "
-                  << messageScripts[i] << "\n";
+        to << "  paragraph " << names.paragraphLabel(message.paragraph) << ": \"" << message.text
+           << "\" in " << message.count << " runs, script " << messageScripts[i] << "\n";
     }
-    std::cout << "stuck:" << (report.stuck.empty() ? " none" : "") << "\n";
+    to << "stuck:" << (report.stuck.empty() ? " none" : "") << "\n";
     for (std::size_t i = 0; i < report.stuck.size(); ++i) {
         const ExploreFinding& stuck = report.stuck[i];
-        std::cout << "  paragraph " << names.paragraphLabel(stuck.paragraph) << ": " << stuck.count
-                  << " runs, script " << stuckScripts[i] << "\n";
+        to << "  paragraph " << names.paragraphLabel(stuck.paragraph) << ": " << stuck.count
+           << " runs, script " << stuckScripts[i] << "\n";
     }
 }
 
-void runExplore(const ExploreCommandOptions& options) {
-    CompileResult result = compileBookFolder(options.source);
-    if (!result.ok()) {
-        for (const Diagnostic& diagnostic : result.diagnostics) {
-            std::cerr << diagnostic.toString() << "\n";
-        }
-        throw CLI::RuntimeError(kExitProblems);
-    }
+void runExplore(const ExploreCommandOptions& options, const ToolConsole& console) {
+    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
     ExploreOptions explore;
     explore.runs = options.runs;
     explore.seed = options.seed;
@@ -171,35 +164,33 @@ void runExplore(const ExploreCommandOptions& options) {
     explore.jobs = options.jobs > 0
                        ? options.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (standardErrorIsTerminal()) {
+    if (console.errIsTerminal) {
         auto lock = std::make_shared<std::mutex>();
-        explore.progress = [lock, runs = options.runs](int done) {
+        explore.progress = [lock, &err = console.err, runs = options.runs](int done) {
             const std::lock_guard<std::mutex> guard(*lock);
-            drawProgressBar(static_cast<std::size_t>(done), static_cast<std::size_t>(runs),
+            drawProgressBar(err, static_cast<std::size_t>(done), static_cast<std::size_t>(runs),
                             std::to_string(done) + "/" + std::to_string(runs));
         };
     }
-    const ExploreReport report = velmora::explore(*result.book, explore);
-    const BookNames& names = result.book->names();
+    const ExploreReport report = velmora::explore(*book, explore);
+    const BookNames& names = book->names();
     ScriptFiles files(options.scripts, options.source);
     const auto messageScripts = writeScripts(files, "message", report.messages, names);
     const auto stuckScripts = writeScripts(files, "stuck", report.stuck, names);
     if (options.json) {
-        printJson(report, options, names, messageScripts, stuckScripts);
+        printJson(console.out, report, options, names, messageScripts, stuckScripts);
     } else {
-        printText(report, options, names, messageScripts, stuckScripts);
+        printText(console.out, report, options, names, messageScripts, stuckScripts);
     }
 }
 
 }  // namespace
 
-void addExploreCommand(CLI::App& app) {
+void addExploreCommand(CLI::App& app, const ToolConsole& console) {
     auto options = std::make_shared<ExploreCommandOptions>();
     CLI::App* command = app.add_subcommand(
         "explore", "Play a book many times at random and report what was seen and what was not");
-    command->add_option("source", options->source, "Folder holding book.txt")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addSourceOption(*command, options->source);
     command->add_option("--runs", options->runs, "Number of play-throughs (default 1000)")
         ->check(CLI::Range(1, 100000000));
     command->add_option("--seed", options->seed, "Seed of the choices and rolls (default 1)");
@@ -210,8 +201,9 @@ void addExploreCommand(CLI::App& app) {
     command->add_option("--scripts", options->scripts,
                         "Folder for the scripts that reproduce findings (default velmora-explore)");
     command->add_flag("--json", options->json, "Print the report as JSON");
-    command->callback(
-        [options] { runReportingFailures("explore", [&] { runExplore(*options); }); });
+    command->callback([options, &console] {
+        runReportingFailures(console.err, "explore", [&] { runExplore(*options, console); });
+    });
 }
 
 }  // namespace velmora

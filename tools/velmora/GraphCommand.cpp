@@ -29,12 +29,12 @@ struct GraphOptions {
     std::filesystem::path out;
 };
 
-[[noreturn]] void failWith(const std::string& message, int code) {
-    std::cerr << "velmora graph: " << message << "\n";
+[[noreturn]] void failWith(std::ostream& err, const std::string& message, int code) {
+    err << "velmora graph: " << message << "\n";
     throw CLI::RuntimeError(code);
 }
 
-std::string graphText(const StoryGraph& graph, GraphFormat format) {
+std::string graphText(const StoryGraph& graph, GraphFormat format, std::ostream& err) {
     const std::string dot = storyGraphDot(graph);
     if (format == GraphFormat::Dot) {
         return dot;
@@ -43,49 +43,42 @@ std::string graphText(const StoryGraph& graph, GraphFormat format) {
         const std::string svg = renderSvg(dot);
         return format == GraphFormat::Svg ? svg : storyGraphHtml(graph, svg);
     } catch (const std::runtime_error& error) {  // GraphvizError, or no temporary folder
-        failWith(error.what(), kExitProblems);
+        failWith(err, error.what(), kExitProblems);
     }
 }
 
-void writeOut(const std::filesystem::path& out, const std::string& text) {
+void writeOut(const std::filesystem::path& out, const std::string& text,
+              const ToolConsole& console) {
     if (out.empty()) {
-        std::cout << text;
+        console.out << text;
         return;
     }
     std::ofstream file(out, std::ios::binary);
     file << text;
     if (!file.flush()) {
-        failWith("cannot write " + out.string(), kExitProblems);
+        failWith(console.err, "cannot write " + out.string(), kExitProblems);
     }
 }
 
-void runGraph(const GraphOptions& options) {
-    const CompileResult result = compileBookFolder(options.source);
-    if (!result.ok()) {
-        for (const Diagnostic& diagnostic : result.diagnostics) {
-            std::cerr << diagnostic.toString() << "\n";
-        }
-        throw CLI::RuntimeError(kExitProblems);
-    }
-    const StoryGraph graph = buildStoryGraph(*result.book);
-    writeOut(options.out, graphText(graph, options.format));
+void runGraph(const GraphOptions& options, const ToolConsole& console) {
+    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
+    const StoryGraph graph = buildStoryGraph(*book);
+    writeOut(options.out, graphText(graph, options.format, console.err), console);
 }
 
 }  // namespace
 
-void addGraphCommand(CLI::App& app) {
+void addGraphCommand(CLI::App& app, const ToolConsole& console) {
     auto options = std::make_shared<GraphOptions>();
     CLI::App* graph = app.add_subcommand(
         "graph", "Draw the story map of a book's source folder: paragraphs and where they lead");
-    graph->add_option("source", options->source, "Folder holding book.txt")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addSourceOption(*graph, options->source);
     const std::map<std::string, GraphFormat> formats = {
         {"dot", GraphFormat::Dot}, {"svg", GraphFormat::Svg}, {"html", GraphFormat::Html}};
     graph->add_option("--format", options->format, "dot (the default), svg or html")
         ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
     graph->add_option("--out", options->out, "Write to this file instead of standard output");
-    graph->callback([options] { runGraph(*options); });
+    graph->callback([options, &console] { runGraph(*options, console); });
 }
 
 }  // namespace velmora

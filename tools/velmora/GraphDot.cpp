@@ -136,7 +136,7 @@ void writeEdge(std::ostream& out, const BookLink& link) {
     out << "  p" << link.from << " -> p" << link.to << " [class=\"" << linkKindName(link.kind)
         << "\", " << style.attributes;
     // A restart button also returns to where an `s` recorded its point: drawn dotted.
-    if (link.letter == 's') {
+    if (link.command == MarkupCommand::RecordRestart) {
         out << ", style=dotted";
     }
     out << "];\n";

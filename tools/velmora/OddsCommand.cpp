@@ -35,24 +35,19 @@ std::string fourDecimals(double value) {
     return text;
 }
 
-void runOdds(const OddsOptions& options) {
-    const CompileResult result = compileBookFolder(options.source);
-    if (!result.ok()) {
-        for (const Diagnostic& diagnostic : result.diagnostics) {
-            std::cerr << diagnostic.toString() << "\n";
-        }
-        throw CLI::RuntimeError(kExitProblems);
-    }
-    const VerifyReport report = verifyBook(*result.book, options.maxStates, StateReturn::Rewind,
-                                           searchProgressOnTerminal(options.maxStates));
+void runOdds(const OddsOptions& options, const ToolConsole& console) {
+    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
+    const VerifyReport report = verifyBook(*book, options.maxStates, StateReturn::Rewind,
+                                           searchProgressOnTerminal(console, options.maxStates));
     const StateGraph& graph = report.graph;
-    const BookNames& names = result.book->names();
+    const BookNames& names = book->names();
     if (!graph.complete) {
         if (options.json) {
-            std::cout << json{{"complete", false}, {"maxStates", graph.maxStates}}.dump(2) << "\n";
+            console.out << json{{"complete", false}, {"maxStates", graph.maxStates}}.dump(2)
+                        << "\n";
         } else {
-            std::cout << "the story has more than " << graph.maxStates
-                      << " states (--max-states): no odds were worked out\n";
+            console.out << "the story has more than " << graph.maxStates
+                        << " states (--max-states): no odds were worked out\n";
         }
         throw CLI::RuntimeError(kExitProblems);
     }
@@ -65,39 +60,39 @@ void runOdds(const OddsOptions& options) {
                                {"random", std::stod(fourDecimals(ending.randomReader))},
                                {"best", std::stod(fourDecimals(ending.bestReader))}});
         }
-        std::cout
+        console.out
             << json{{"complete", true}, {"states", graph.stateCount}, {"endings", endings}}.dump(2)
             << "\n";
         return;
     }
-    std::cout << graph.stateCount << " states. Chance of each ending from a fresh start, for a "
-              << "reader choosing at random and for one choosing as well as possible.\n"
-              << "Rolls are weighted as the generator makes them: of its 32768 numbers, a "
-              << "twenty-sided die shows 1 to 8 in 1639 and 9 to 20 in 1638; a hundred-sided die "
-              << "shows 1 to 68 in 328 and 69 to 100 in 327; a random value of n values is "
-              << "the number modulo n, weighted the same way.\n";
+    console.out << graph.stateCount << " states. Chance of each ending from a fresh start, for a "
+                << "reader choosing at random and for one choosing as well as possible.\n"
+                << "Rolls are weighted as the generator makes them: of its 32768 numbers, a "
+                << "twenty-sided die shows 1 to 8 in 1639 and 9 to 20 in 1638; a hundred-sided die "
+                << "shows 1 to 68 in 328 and 69 to 100 in 327; a random value of n values is "
+                << "the number modulo n, weighted the same way.\n";
     for (const EndingOdds& ending : odds) {
-        std::cout << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
-                  << fourDecimals(ending.randomReader) << ", best "
-                  << fourDecimals(ending.bestReader) << "\n";
+        console.out << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
+                    << fourDecimals(ending.randomReader) << ", best "
+                    << fourDecimals(ending.bestReader) << "\n";
     }
 }
 
 }  // namespace
 
-void addOddsCommand(CLI::App& app) {
+void addOddsCommand(CLI::App& app, const ToolConsole& console) {
     auto options = std::make_shared<OddsOptions>();
     CLI::App* command = app.add_subcommand(
         "odds", "The chance of each ending, for a random reader and for the best choices");
-    command->add_option("source", options->source, "Folder holding book.txt")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addSourceOption(*command, options->source);
     command
         ->add_option("--max-states", options->maxStates,
                      "Give up above this many states (default 1000000)")
         ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)));
     command->add_flag("--json", options->json, "Print the odds as JSON");
-    command->callback([options] { runReportingFailures("odds", [&] { runOdds(*options); }); });
+    command->callback([options, &console] {
+        runReportingFailures(console.err, "odds", [&] { runOdds(*options, console); });
+    });
 }
 
 }  // namespace velmora

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tools/velmora/ParseNumber.h"
+#include "tools/script/ParseNumber.h"
 
 namespace velmora {
 

@@ -1,8 +1,6 @@
 #include "tools/velmora/Terminal.h"
 
 #include <editline/readline.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -10,35 +8,21 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr int kDefaultColumns = 80;
-
-int outputColumns() {
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        return size.ws_col;
-    }
-    return kDefaultColumns;
-}
-
-}  // namespace
-
-Terminal::Terminal() : interactive_(::isatty(STDIN_FILENO) == 1) {
-    if (::isatty(STDOUT_FILENO) == 1) {
-        style_.width = outputColumns();
+Terminal::Terminal(const ToolConsole& console) : console_(console) {
+    if (console.outIsTerminal) {
+        style_.width = console.outColumns;
         style_.bold = true;
     }
 }
 
 std::optional<std::string> Terminal::readLine(std::string_view prompt) {
-    std::cout.flush();
-    if (interactive_) {
+    console_.out.flush();
+    if (console_.inIsTerminal) {
         const std::string shown(prompt);
         const std::unique_ptr<char, decltype(&std::free)> line(::readline(shown.c_str()),
                                                                &std::free);
         if (line == nullptr) {
-            std::cout << "\n";
+            console_.out << "\n";
             return std::nullopt;
         }
         if (line.get()[0] != '\0') {
@@ -47,13 +31,13 @@ std::optional<std::string> Terminal::readLine(std::string_view prompt) {
         return std::string(line.get());
     }
     std::string line;
-    if (!std::getline(std::cin, line)) {
+    if (!std::getline(console_.in, line)) {
         return std::nullopt;
     }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    std::cout << prompt << line << "\n";
+    console_.out << prompt << line << "\n";
     return line;
 }
 

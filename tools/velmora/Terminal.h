@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "tools/velmora/PageText.h"
+#include "tools/velmora/PageTranscript.h"
+#include "tools/velmora/ToolConsole.h"
 
 namespace velmora {
 
 class Terminal {
   public:
-    // Looks at standard input and output once.
-    Terminal();
+    // Reads from and prints to the console's streams.
+    explicit Terminal(const ToolConsole& console);
 
     // Shows `prompt` and reads one line, without its line end; none at the end of input. Piped
     // input is echoed after the prompt, so that the output reads as a transcript.
@@ -24,8 +25,11 @@ class Terminal {
     // terminal.
     const TextStyle& style() const { return style_; }
 
+    // Where the player prints.
+    std::ostream& out() const { return console_.out; }
+
   private:
-    bool interactive_ = false;  // standard input is a terminal
+    const ToolConsole& console_;
     TextStyle style_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "shell/NavigationBar.h"
 #include "shell/ReaderNavigation.h"
-#include "tools/velmora/ParseNumber.h"
+#include "tools/script/ParseNumber.h"
 
 namespace velmora {
 
@@ -97,7 +97,7 @@ TerminalPlayer::TerminalPlayer(HeadlessReader& run, const CompiledBook& book, Te
     : run_(run), platform_(run.platform), book_(book), terminal_(terminal) {}
 
 void TerminalPlayer::play() {
-    std::cout << eventLines(platform_, 0, 0);
+    terminal_.out() << eventLines(platform_, 0, 0);
     readPage();
     printPage();
     while (platform_.windowExists()) {
@@ -108,7 +108,7 @@ void TerminalPlayer::play() {
         }
     }
     run_.quit();
-    std::cout.flush();
+    terminal_.out().flush();
 }
 
 TerminalPlayer::Step TerminalPlayer::handle(std::string_view line) {
@@ -135,7 +135,7 @@ TerminalPlayer::Step TerminalPlayer::handle(std::string_view line) {
 TerminalPlayer::Step TerminalPlayer::runCommand(std::string_view word) {
     const TerminalCommand* command = findCommand(word);
     if (command == nullptr) {
-        std::cout << "There is no command '" << word << "'; type help for the commands.\n";
+        terminal_.out() << "There is no command '" << word << "'; type help for the commands.\n";
         return Step::GoOn;
     }
     switch (command->place) {
@@ -166,18 +166,18 @@ TerminalPlayer::Step TerminalPlayer::runCommand(std::string_view word) {
 void TerminalPlayer::printWhere() const {
     const ReaderState& state = run_.reader.state();
     const BookNames& names = book_.names();
-    std::cout << "paragraph " << names.paragraphLabel(state.currentPage - 1);
+    terminal_.out() << "paragraph " << names.paragraphLabel(state.currentPage - 1);
     if (!state.inMainSection) {
-        std::cout << ", a side page (Rtrn returns to paragraph "
-                  << names.paragraphLabel(state.mainPage - 1) << ")";
+        terminal_.out() << ", a side page (Rtrn returns to paragraph "
+                        << names.paragraphLabel(state.mainPage - 1) << ")";
     }
-    std::cout << "\n";
+    terminal_.out() << "\n";
 }
 
 void TerminalPlayer::clickBarButton(int commandId, std::string_view name) {
     const ControlRecord* button = platform_.control(commandId);
     if (button == nullptr || !button->enabled) {
-        std::cout << "'" << name << "' is not available on this page.\n";
+        terminal_.out() << "'" << name << "' is not available on this page.\n";
         return;
     }
     perform([this, commandId] { platform_.click(commandId); });
@@ -187,12 +187,12 @@ void TerminalPlayer::choose(int number) {
     const int count = static_cast<int>(page_.choiceCommands.size());
     if (number < 1 || number > count) {
         if (count == 0) {
-            std::cout << "This page has no choices.\n";
+            terminal_.out() << "This page has no choices.\n";
         } else if (count == 1) {
-            std::cout << "There is no choice " << number << " on this page: choose 1.\n";
+            terminal_.out() << "There is no choice " << number << " on this page: choose 1.\n";
         } else {
-            std::cout << "There is no choice " << number << " on this page: choose 1 to " << count
-                      << ".\n";
+            terminal_.out() << "There is no choice " << number << " on this page: choose 1 to "
+                            << count << ".\n";
         }
         return;
     }
@@ -203,7 +203,7 @@ void TerminalPlayer::choose(int number) {
     perform(
         [this, commandId, number] {
             if (!platform_.click(commandId)) {
-                std::cout << "Choice " << number << " cannot be clicked now.\n";
+                terminal_.out() << "Choice " << number << " cannot be clicked now.\n";
             }
         },
         checkBox);
@@ -230,11 +230,11 @@ void TerminalPlayer::goOn() {
         perform([this] { platform_.click(kNextCommand); });
         return;
     }
-    std::cout << "Type a choice's number or a command (help lists them).\n";
+    terminal_.out() << "Type a choice's number or a command (help lists them).\n";
 }
 
 void TerminalPlayer::printHelp() const {
-    std::cout << "\n" << kHelpText;
+    terminal_.out() << "\n" << kHelpText;
 }
 
 void TerminalPlayer::perform(const std::function<void()>& step, bool showPage) {
@@ -258,7 +258,7 @@ void TerminalPlayer::perform(const std::function<void()>& step, bool showPage) {
         }
     }
     platform_.scriptMessageBoxAnswers({});
-    std::cout << eventLines(platform_, firstBox, firstSound);
+    terminal_.out() << eventLines(platform_, firstBox, firstSound);
     readPage();
     if (showPage || platform_.paintCount() != paints) {
         printPage();
@@ -294,16 +294,16 @@ std::optional<std::size_t> TerminalPlayer::firstYesNoBox(std::size_t from) const
 
 void TerminalPlayer::readPage() {
     ReaderPage& page = run_.reader.page();
-    page_ = pageText(page.items, page.controls, platform_, book_, terminal_.style());
+    page_ = pageTranscript(page.items, page.controls, platform_, book_, terminal_.style());
 }
 
 void TerminalPlayer::printPage() {
     if (!platform_.windowExists()) {
         return;
     }
-    std::cout << "\n" << page_.text;
+    terminal_.out() << "\n" << page_.text;
     if (platform_.timerSet(kSplashTimer)) {
-        std::cout << "(press Enter to go on)\n";
+        terminal_.out() << "(press Enter to go on)\n";
     }
 }
 

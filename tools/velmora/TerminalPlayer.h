@@ -1,5 +1,5 @@
 // `velmora play SRC` without a script: the whole reader on the headless backend, played from a
-// terminal. Each page is printed as text (tools/velmora/PageText.h); the reader types a
+// terminal. Each page is printed as text (tools/velmora/PageTranscript.h); the reader types a
 // choice's number, an answer, or a short command for the menu and the navigation bar, and
 // every step goes to the reader as a click, a typed answer, a menu command or a timer tick.
 #pragma once
@@ -12,7 +12,7 @@
 
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessReader.h"
-#include "tools/velmora/PageText.h"
+#include "tools/velmora/PageTranscript.h"
 #include "tools/velmora/Terminal.h"
 
 namespace velmora {
@@ -55,7 +55,7 @@ class TerminalPlayer {
     HeadlessPlatform& platform_;
     const CompiledBook& book_;
     Terminal& terminal_;
-    PageText page_;
+    PageTranscript page_;
 };
 
 }  // namespace velmora

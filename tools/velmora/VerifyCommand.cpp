@@ -54,8 +54,8 @@ std::vector<WrittenFinding> writeScripts(const VerifyReport& report, const Verif
     return written;
 }
 
-void printJson(const VerifyReport& report, const std::vector<WrittenFinding>& written,
-               const BookNames& names) {
+void printJson(std::ostream& to, const VerifyReport& report,
+               const std::vector<WrittenFinding>& written, const BookNames& names) {
     json findings = json::array();
     for (const WrittenFinding& entry : written) {
         json finding = {{"kind", entry.kind},
@@ -72,51 +72,44 @@ void printJson(const VerifyReport& report, const std::vector<WrittenFinding>& wr
     const json out = {{"complete", graph.complete},        {"states", graph.stateCount},
                       {"maxStates", graph.maxStates},      {"edges", graph.edgeCount},
                       {"unreachable", report.unreachable}, {"findings", findings}};
-    std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    to << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
-void printText(const VerifyReport& report, const std::vector<WrittenFinding>& written,
-               const BookNames& names) {
+void printText(std::ostream& to, const VerifyReport& report,
+               const std::vector<WrittenFinding>& written, const BookNames& names) {
     const StateGraph& graph = report.graph;
     if (graph.complete) {
-        std::cout << "complete: " << graph.stateCount << " states, " << graph.edgeCount
-                  << " moves, roll outcomes and drawn values\n";
+        to << "complete: " << graph.stateCount << " states, " << graph.edgeCount
+           << " moves, roll outcomes and drawn values\n";
     } else {
-        std::cout << "stopped at " << graph.maxStates << " states (--max-states): the findings "
-                  << "below hold, but there may be more\n";
+        to << "stopped at " << graph.maxStates << " states (--max-states): the findings "
+           << "below hold, but there may be more\n";
     }
-    std::cout << (graph.complete ? "paragraphs in no state:"
-                                 : "paragraphs in no state found so far:");
+    to << (graph.complete ? "paragraphs in no state:" : "paragraphs in no state found so far:");
     for (int paragraph : report.unreachable) {
-        std::cout << " " << names.paragraphLabel(paragraph)
-                  << (paragraph == report.unreachable.back() ? "" : ",");
+        to << " " << names.paragraphLabel(paragraph)
+           << (paragraph == report.unreachable.back() ? "" : ",");
     }
-    std::cout << (report.unreachable.empty() ? " none" : "") << "\n";
+    to << (report.unreachable.empty() ? " none" : "") << "\n";
     for (const WrittenFinding& entry : written) {
-        std::cout << entry.kind << ": paragraph " << names.paragraphLabel(entry.finding->paragraph);
+        to << entry.kind << ": paragraph " << names.paragraphLabel(entry.finding->paragraph);
         if (!entry.finding->text.empty()) {
-            std::cout << ": \"" << entry.finding->text << "\"";
+            to << ": \"" << entry.finding->text << "\"";
         }
-        std::cout << " (script " << entry.script << ")\n";
+        to << " (script " << entry.script << ")\n";
     }
 }
 
-void runVerify(const VerifyOptions& options) {
-    const CompileResult result = compileBookFolder(options.source);
-    if (!result.ok()) {
-        for (const Diagnostic& diagnostic : result.diagnostics) {
-            std::cerr << diagnostic.toString() << "\n";
-        }
-        throw CLI::RuntimeError(kExitProblems);
-    }
-    const VerifyReport report = verifyBook(*result.book, options.maxStates, StateReturn::Rewind,
-                                           searchProgressOnTerminal(options.maxStates));
-    const BookNames& names = result.book->names();
+void runVerify(const VerifyOptions& options, const ToolConsole& console) {
+    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
+    const VerifyReport report = verifyBook(*book, options.maxStates, StateReturn::Rewind,
+                                           searchProgressOnTerminal(console, options.maxStates));
+    const BookNames& names = book->names();
     const std::vector<WrittenFinding> written = writeScripts(report, options, names);
     if (options.json) {
-        printJson(report, written, names);
+        printJson(console.out, report, written, names);
     } else {
-        printText(report, written, names);
+        printText(console.out, report, written, names);
     }
     // A paragraph not reached by an incomplete search may yet be reachable: no finding.
     if ((report.graph.complete && !report.unreachable.empty()) || !written.empty()) {
@@ -126,14 +119,12 @@ void runVerify(const VerifyOptions& options) {
 
 }  // namespace
 
-void addVerifyCommand(CLI::App& app) {
+void addVerifyCommand(CLI::App& app, const ToolConsole& console) {
     auto options = std::make_shared<VerifyOptions>();
     CLI::App* command = app.add_subcommand(
         "verify",
         "Search every reachable reader state for unreachable pages, soft-locks and messages");
-    command->add_option("source", options->source, "Folder holding book.txt")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addSourceOption(*command, options->source);
     command
         ->add_option("--max-states", options->maxStates,
                      "Stop the search at this many states (default 1000000)")
@@ -141,7 +132,9 @@ void addVerifyCommand(CLI::App& app) {
     command->add_option("--scripts", options->scripts,
                         "Folder for the scripts that reach the findings (default velmora-verify)");
     command->add_flag("--json", options->json, "Print the report as JSON");
-    command->callback([options] { runReportingFailures("verify", [&] { runVerify(*options); }); });
+    command->callback([options, &console] {
+        runReportingFailures(console.err, "verify", [&] { runVerify(*options, console); });
+    });
 }
 
 }  // namespace velmora

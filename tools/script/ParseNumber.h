@@ -1,4 +1,5 @@
-// Whole numbers typed on the command line or in a script: all of the text or nothing.
+// Whole numbers typed in a script, at the terminal or for a story variable: all of the text
+// or nothing.
 #pragma once
 
 #include <charconv>

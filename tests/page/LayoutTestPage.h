@@ -29,9 +29,9 @@ struct RebuildRecord {
 
 // The page the reader shows (tools/harness/HeadlessPage.h) over PictureBook, with a building
 // step the test sets.
-class ReaderPage : private PictureBook, public HeadlessPage {
+class LayoutTestPage : private PictureBook, public HeadlessPage {
   public:
-    explicit ReaderPage(int clientWidth = 414, int clientHeight = 552)
+    explicit LayoutTestPage(int clientWidth = 414, int clientHeight = 552)
         : HeadlessPage(PictureBook::book) {
         platform.setClientSize(clientWidth, clientHeight);
         platform.window().setEventHandler(this);

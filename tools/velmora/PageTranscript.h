@@ -21,7 +21,7 @@ struct TextStyle {
     bool bold = false;  // ANSI bold codes for titles and bold text
 };
 
-struct PageText {
+struct PageTranscript {
     std::string text;  // the wrapped lines, each ending in a line feed
     // The command id each choice sends, choice n at n - 1, in the order the page shows them.
     std::vector<int> choiceCommands;
@@ -31,9 +31,9 @@ struct PageText {
 
 // The page that `items` and `controls` hold; `platform` tells the command ids of the controls
 // (built-in pages give some buttons ids of their own) and the state of a check box.
-PageText pageText(const PageItemList& items, const PageControls& controls,
-                  const HeadlessPlatform& platform, const CompiledBook& book,
-                  const TextStyle& style);
+PageTranscript pageTranscript(const PageItemList& items, const PageControls& controls,
+                              const HeadlessPlatform& platform, const CompiledBook& book,
+                              const TextStyle& style);
 
 // The name a picture is shown by: its file's name without the extension for a picture of the
 // book, the navigation-bar button's name for one of the reader's own bitmaps ("next"), else

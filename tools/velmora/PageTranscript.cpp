@@ -1,4 +1,4 @@
-#include "tools/velmora/PageText.h"
+#include "tools/velmora/PageTranscript.h"
 
 #include <cstdint>
 #include <string_view>
@@ -34,10 +34,10 @@ std::string pictureAtom(const std::string& name) {
 }
 
 // Fills the terminal lines from the page items and collects the choices and answer boxes.
-class PageTextWriter {
+class PageTranscriptWriter {
   public:
-    PageTextWriter(const PageControls& controls, const HeadlessPlatform& platform,
-                   const CompiledBook& book, const TextStyle& style)
+    PageTranscriptWriter(const PageControls& controls, const HeadlessPlatform& platform,
+                         const CompiledBook& book, const TextStyle& style)
         : controls_(controls), platform_(platform), book_(book), lines_(style.width, style.bold) {}
 
     void add(const PageItem& item) {
@@ -86,7 +86,7 @@ class PageTextWriter {
         }
     }
 
-    PageText finish() {
+    PageTranscript finish() {
         text_.text = lines_.finish();
         return std::move(text_);
     }
@@ -161,7 +161,7 @@ class PageTextWriter {
     const CompiledBook& book_;
     TerminalLines lines_;
     bool bold_ = false;
-    PageText text_;
+    PageTranscript text_;
 };
 
 }  // namespace
@@ -180,10 +180,10 @@ std::string pictureName(const CompiledBook& book, int bitmapId) {
     return std::to_string(bitmapId);
 }
 
-PageText pageText(const PageItemList& items, const PageControls& controls,
-                  const HeadlessPlatform& platform, const CompiledBook& book,
-                  const TextStyle& style) {
-    PageTextWriter writer(controls, platform, book, style);
+PageTranscript pageTranscript(const PageItemList& items, const PageControls& controls,
+                              const HeadlessPlatform& platform, const CompiledBook& book,
+                              const TextStyle& style) {
+    PageTranscriptWriter writer(controls, platform, book, style);
     for (int i = 0; i < items.count(); ++i) {
         writer.add(items.item(i));
     }
