@@ -220,28 +220,29 @@ void turnPage(benchmark::State& state, Turn turn) {
     state.counters["buttons"] = reader.reader.page().controls.buttonCount();
 }
 
-// Paragraph 1 (466 characters) is the longest page of the book; only the restart buttons lead
-// to it (here paragraph 16's, which also restores the variables recorded at paragraph 1).
-// Paragraph 10 has a picture and plays a sound; 11 is the median page.
-BENCHMARK_CAPTURE(turnPage, intoLongest_16to1, Turn{16, "Read the story again", 1})
+// Paragraph 95 (the crypt, 726 characters, a sound) is the longest page a word button leads to;
+// paragraph 91's button leads into it, and from it one leads on to 148. Paragraph 132 is the
+// median of the pages word buttons lead to.
+BENCHMARK_CAPTURE(turnPage, intoLongest_91to95, Turn{91, "Go down into the crypt", 95})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(turnPage, fromLongest_1to10, Turn{1, "Walk out along the weir", 10})
+BENCHMARK_CAPTURE(turnPage, fromLongest_95to148, Turn{95, "Look at the casks", 148})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(turnPage, intoMedian_10to11, Turn{10, "Go back to the lock-house", 11})
+BENCHMARK_CAPTURE(turnPage, intoMedian_13to132, Turn{13, "Look in the lamp room", 132})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Paragraphs 10 and 11, the longest pair whose word buttons lead to each other: each iteration
+// Paragraphs 91 and 95, the longest pair whose word buttons lead to each other: each iteration
 // is one click and its paint, alternating, with nothing else between turns (each page's buttons
 // are in view without scrolling).
 void alternateClicks(benchmark::State& state) {
     QtStoryReader reader(resourceFiles());
-    const Turn turns[2] = {{10, "Go back to the lock-house", 11}, {11, "Go out to the weir", 10}};
+    const Turn turns[2] = {{91, "Go down into the crypt", 95},
+                           {95, "Climb back up to the chapel", 91}};
     bool arrived = reader.started;
     if (arrived) {
-        reader.goTo(pageOf(10));
+        reader.goTo(pageOf(91));
     }
     for (int turn = 0; turn < 6 && arrived; ++turn) {
         arrived = reader.clickTo(turns[turn % 2].label, pageOf(turns[turn % 2].to));

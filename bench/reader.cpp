@@ -127,24 +127,24 @@ void turnPage(benchmark::State& state, Turn turn) {
     state.counters["buttons"] = reader.run.reader.page().controls.buttonCount();
 }
 
-// Paragraph 1 (466 characters) is the longest of the book and the longest with word buttons
-// leading on; no button leads back to it but the restart buttons (here paragraph 16's, which
-// also restores the variables recorded at paragraph 1). Paragraph 11 is the median of the
-// pages word buttons lead to, paragraph 19 the shortest.
-BENCHMARK_CAPTURE(turnPage, intoLongest_16to1, Turn{16, "Read the story again", 1})
+// Paragraph 95 (the crypt, 726 characters, a sound) is the longest page a word button leads to
+// (only the hints page, opened from the menu, is longer); paragraph 91's button leads into it,
+// and from it one leads on to 148. Paragraph 132 is the median of the pages word buttons lead
+// to, paragraph 153 the shortest.
+BENCHMARK_CAPTURE(turnPage, intoLongest_91to95, Turn{91, "Go down into the crypt", 95})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(turnPage, fromLongest_1to10, Turn{1, "Walk out along the weir", 10})
+BENCHMARK_CAPTURE(turnPage, fromLongest_95to148, Turn{95, "Look at the casks", 148})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(turnPage, intoMedian_10to11, Turn{10, "Go back to the lock-house", 11})
+BENCHMARK_CAPTURE(turnPage, intoMedian_13to132, Turn{13, "Look in the lamp room", 132})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(turnPage, intoShortest_14to19, Turn{14, "Read the note on his table", 19})
+BENCHMARK_CAPTURE(turnPage, intoShortest_60to153, Turn{60, "Walk round to the inn yard", 153})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Paragraphs 10 and 11 (393 and 316 characters), the longest pair whose word buttons lead to
+// Paragraphs 91 and 95 (538 and 726 characters), the longest pair whose word buttons lead to
 // each other: each iteration is one click, the loop alternates between them and nothing else
 // runs between turns.
 void alternateClicks(benchmark::State& state) {
@@ -154,14 +154,14 @@ void alternateClicks(benchmark::State& state) {
         return;
     }
     StoryReader reader(*book);
-    reader.goTo(pageOf(10));
-    const int toLockHouse = reader.wordButton("Go back to the lock-house");
-    reader.goTo(pageOf(11));
-    const int toWeir = reader.wordButton("Go out to the weir");
-    const int clicks[2] = {toLockHouse, toWeir};
-    const int arrivals[2] = {pageOf(11), pageOf(10)};
-    bool arrived = reader.started && toLockHouse != 0 && toWeir != 0;
-    reader.goTo(pageOf(10));
+    reader.goTo(pageOf(91));
+    const int intoCrypt = reader.wordButton("Go down into the crypt");
+    reader.goTo(pageOf(95));
+    const int toChapel = reader.wordButton("Climb back up to the chapel");
+    const int clicks[2] = {intoCrypt, toChapel};
+    const int arrivals[2] = {pageOf(95), pageOf(91)};
+    bool arrived = reader.started && intoCrypt != 0 && toChapel != 0;
+    reader.goTo(pageOf(91));
     for (int turn = 0; turn < 6 && arrived; ++turn) {  // fills the control slots
         arrived = reader.clickTo(clicks[turn % 2], arrivals[turn % 2]);
     }
