@@ -20,7 +20,8 @@ set(VELMORA_INCLUDE_LAYERS
     "tools/harness: tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
     "tools/checker: tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
     "tools/explore: tools/explore tools/script tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
-    "tools/velmora: tools/velmora tools/explore tools/script tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources")
+    "tools/preview: tools/preview tools/script tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources"
+    "tools/velmora: tools/velmora tools/preview tools/explore tools/script tools/checker tools/harness tools/compiler shell progress markup page story platform platform/headless resources")
 
 # The folders whose code may include Qt.
 set(VELMORA_QT_FOLDERS platform/qt reader)

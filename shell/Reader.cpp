@@ -23,8 +23,9 @@ constexpr int kAnswerCommandLast = kWordButtonIdBase - 1;
 }  // namespace
 
 Reader::Reader(const Book& book, const PlatformRoles& platform,
-               std::filesystem::path progressFolder)
+               std::filesystem::path progressFolder, std::string className)
     : platform_(platform),
+      className_(std::move(className)),
       progress_(std::move(progressFolder)),
       navigationBar_(platform.window, platform.drawing, platform.controls),
       page_(book, platform,
@@ -73,7 +74,7 @@ bool Reader::startUp() {
 // Another reader holds the progress file, or the folder allows no file at all. Nothing is
 // read or written either way.
 void Reader::askForTheRunningReader() {
-    if (!platform_.system.bringRunningReaderForward(kReaderClassName)) {
+    if (!platform_.system.bringRunningReaderForward(className_.c_str())) {
         platform_.dialogs.messageBox("I cannot the book?", nullptr, MessageBoxButtons::Ok,
                                      MessageBoxOwner::None);
     }
@@ -83,7 +84,7 @@ bool Reader::createMainWindow() {
     const int height = std::max(kMinimumWindowHeight,
                                 platform_.system.screenHeight() * kWindowHeightPercent / 100);
     MainWindowSettings settings;
-    settings.className = kReaderClassName;
+    settings.className = className_.c_str();
     settings.caption = page_.story.bookInfo().title;
     settings.x = kWindowX;
     settings.y = kWindowY;
@@ -99,6 +100,19 @@ bool Reader::createMainWindow() {
     platform_.dialogs.messageBox("The reader's window could not be created.", nullptr,
                                  MessageBoxButtons::Ok, MessageBoxOwner::None);
     return false;
+}
+
+void Reader::returnToPageEntry() {
+    page_.story.restoreProgressState(navigation_.pageEntryState());
+}
+
+void Reader::replaceBook(const Book& book) {
+    page_.story.replaceBook(book);
+    platform_.window.setCaption(book.info.title);
+}
+
+void Reader::rebuildPage() {
+    navigation_.rebuildCurrentPage();
 }
 
 void Reader::shutDown() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/PlatformRoles.h"
 #include "progress/Progress.h"
@@ -36,8 +37,11 @@ inline constexpr int kExitNotStarted = 1;  // the progress file is held by anoth
 class Reader final : public WindowEvents {
   public:
     // The progress file lives in `progressFolder` (the working directory for the program).
-    // The book and the platform's roles must outlive the reader.
-    Reader(const Book& book, const PlatformRoles& platform, std::filesystem::path progressFolder);
+    // A second reader finds this one by `className`: readers of other progress folders (the
+    // author's preview of a book folder) give a name of their own. The book and the platform's
+    // roles must outlive the reader.
+    Reader(const Book& book, const PlatformRoles& platform, std::filesystem::path progressFolder,
+           std::string className = kReaderClassName);
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -52,6 +56,16 @@ class Reader final : public WindowEvents {
     // Writes the progress back: the main section's page, the variables, snapshots and
     // restart points. Call it after the message loop ends.
     void shutDown();
+
+    // --- the author's preview ----------------------------------------------------------
+    // Puts the story's changing bytes back as they were when the page on screen began to
+    // build, so that building it again does not run its markup's changes twice.
+    void returnToPageEntry();
+    // Reads `book` from now on (it must outlive the reader or the next call); the caption
+    // follows its title. Nothing is rebuilt until rebuildPage().
+    void replaceBook(const Book& book);
+    // Builds the page on screen again where it stands, scroll offset kept.
+    void rebuildPage();
 
     ReaderState& state() { return state_; }
     const ReaderState& state() const { return state_; }
@@ -84,6 +98,7 @@ class Reader final : public WindowEvents {
     void readAnswerText(int slot);
 
     PlatformRoles platform_;
+    std::string className_;
     Progress progress_;
     ReaderState state_;
     NavigationBar navigationBar_;

@@ -16,6 +16,11 @@ void ReaderNavigation::repaintNow() {
     window_.updateNow();
 }
 
+void ReaderNavigation::rebuildCurrentPage() {
+    page_.layout.markPageDirty();
+    repaintNow();
+}
+
 void ReaderNavigation::goToPage(int pageIndex, NavigationMode mode) {
     const bool intoMain = (state_.inMainSection && mode != NavigationMode::ToSidePage) ||
                           mode == NavigationMode::IntoMainSection;
@@ -114,6 +119,7 @@ void ReaderNavigation::clearTargets() {
 // refuse leads there) reports "Paragraph n does not exist" while being assembled and shows an
 // empty page: the markup of the page shown before is not run again.
 void ReaderNavigation::buildPage() {
+    pageEntryState_ = page_.story.progressState();
     const bool hasText = page_.story.paragraphEntry(state_.currentPage).block != -1;
     if (!hasText && state_.currentPage == kInformationPage) {
         state_.informationPageShown = true;

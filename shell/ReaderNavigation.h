@@ -47,6 +47,11 @@ class ReaderNavigation final : public Navigation, public PageBuilder {
     void startOver();
     // The splash timer fired: the next splash page is built.
     void onSplashTimer();
+    // Builds the page on screen again where it stands (the scroll offset is kept).
+    void rebuildCurrentPage();
+    // The story's changing bytes as they were when the page on screen began to build, before
+    // its markup ran: building it again from them does what its first build did.
+    const StoryProgressState& pageEntryState() const { return pageEntryState_; }
 
     // --- PageBuilder (the rebuild's own steps) ------------------------------------------
     void clearPageFlags() override;
@@ -65,6 +70,7 @@ class ReaderNavigation final : public Navigation, public PageBuilder {
     BuiltInPages& builtInPages_;
     NavigationBar& navigationBar_;
     Window& window_;
+    StoryProgressState pageEntryState_;
 };
 
 }  // namespace velmora

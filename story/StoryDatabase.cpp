@@ -40,7 +40,7 @@ int StoryVariable::valuePicture() const {
     return definition->valuePictures[value];
 }
 
-StoryDatabase::StoryDatabase(const Book& book) : book_(book) {
+StoryDatabase::StoryDatabase(const Book& book) : book_(&book) {
     for (int i = 0; i < kVariableCount; ++i) {
         variables_[i].definition = &book.variables[i];
     }
@@ -50,32 +50,71 @@ StoryDatabase::StoryDatabase(const Book& book) : book_(book) {
     }
 }
 
+void StoryDatabase::replaceBook(const Book& book) {
+    book_ = &book;
+    for (int i = 0; i < kVariableCount; ++i) {
+        variables_[i].definition = &book.variables[i];
+    }
+    for (int i = 0; i < kRestartPointCount; ++i) {
+        restarts_[i].name = book.restarts[i].name;
+        if (restarts_[i].reached == 0) {
+            restarts_[i].paragraph = book.restarts[i].paragraph;
+        }
+    }
+}
+
+StoryProgressState StoryDatabase::progressState() const {
+    StoryProgressState state;
+    for (int i = 0; i < kVariableCount; ++i) {
+        state.variables[2 * i] = variables_[i].flag;
+        state.variables[2 * i + 1] = variables_[i].value;
+    }
+    for (int i = 0; i < kRestartPointCount; ++i) {
+        state.restartsReached[i] = restarts_[i].reached;
+        state.restartParagraphs[i] = restarts_[i].paragraph;
+    }
+    state.snapshots = snapshots_;
+    return state;
+}
+
+void StoryDatabase::restoreProgressState(const StoryProgressState& state) {
+    for (int i = 0; i < kVariableCount; ++i) {
+        variables_[i].flag = state.variables[2 * i];
+        variables_[i].value = state.variables[2 * i + 1];
+    }
+    for (int i = 0; i < kRestartPointCount; ++i) {
+        restarts_[i].reached = state.restartsReached[i];
+        restarts_[i].paragraph = state.restartParagraphs[i];
+    }
+    snapshots_ = state.snapshots;
+}
+
 const ParagraphEntry& StoryDatabase::paragraphEntry(int pageIndex) const {
     if (pageIndex < kFirstPageIndex || pageIndex > kLastPageIndex) {
         return kNoParagraph;
     }
-    return book_.paragraphs[pageIndex - 1];
+    return book_->paragraphs[pageIndex - 1];
 }
 
 const TextBlock* StoryDatabase::textBlock(int block) const {
-    if (block < 0 || block >= book_.blockCount) {
+    if (block < 0 || block >= book_->blockCount) {
         return nullptr;
     }
-    return &book_.blocks[block];
+    return &book_->blocks[block];
 }
 
 const PictureEntry& StoryDatabase::pictureEntry(int picture) const {
-    if (picture < 0 || picture >= book_.pictureCount) {
+    if (picture < 0 || picture >= book_->pictureCount) {
         return kNoPicture;
     }
-    return book_.pictures[picture];
+    return book_->pictures[picture];
 }
 
 const char* StoryDatabase::soundName(int sound) const {
-    if (sound < 0 || sound >= book_.soundCount) {
+    if (sound < 0 || sound >= book_->soundCount) {
         return nullptr;
     }
-    return book_.soundNames[sound];
+    return book_->soundNames[sound];
 }
 
 StoryVariable& StoryDatabase::scratchVariable() const {

@@ -47,12 +47,28 @@ struct RestartPoint {
 inline constexpr int kSnapshotSize = 2 * kVariableCount;
 using VariableSnapshot = std::array<std::uint8_t, kSnapshotSize>;
 
+// Everything of the story that changes while it runs, copied whole: the variables' bytes (as a
+// snapshot lays them out), each restart point's reached flag and paragraph, and the snapshots.
+struct StoryProgressState {
+    VariableSnapshot variables{};
+    std::array<std::uint8_t, kRestartPointCount> restartsReached{};
+    std::array<std::int16_t, kRestartPointCount> restartParagraphs{};
+    std::array<VariableSnapshot, kRestartPointCount> snapshots{};
+
+    bool operator==(const StoryProgressState&) const = default;
+};
+
 class StoryDatabase {
   public:
     explicit StoryDatabase(const Book& book);
 
-    const Book& book() const { return book_; }
-    const BookInfo& bookInfo() const { return book_.info; }
+    const Book& book() const { return *book_; }
+    const BookInfo& bookInfo() const { return book_->info; }
+
+    // Reads another book's tables from now on (the author's preview after a reload); every
+    // changing byte stays. A restart point not yet reached takes the new book's paragraph.
+    // The book must outlive the database or the next replaceBook.
+    void replaceBook(const Book& book);
 
     // The entry of paragraph pageIndex − 1; a textless entry outside 1 to 531.
     const ParagraphEntry& paragraphEntry(int pageIndex) const;
@@ -82,12 +98,15 @@ class StoryDatabase {
     // Every restart point is marked not reached; paragraphs and snapshots stay.
     void resetRestartPoints();
 
+    StoryProgressState progressState() const;
+    void restoreProgressState(const StoryProgressState& state);
+
   private:
     bool isVariable(int variable) const { return variable >= 0 && variable < kVariableCount; }
     bool isRestartPoint(int restart) const { return restart >= 0 && restart < kRestartPointCount; }
     StoryVariable& scratchVariable() const;
 
-    const Book& book_;
+    const Book* book_;
     std::array<StoryVariable, kVariableCount> variables_;
     std::array<RestartPoint, kRestartPointCount> restarts_;
     std::array<VariableSnapshot, kRestartPointCount> snapshots_{};

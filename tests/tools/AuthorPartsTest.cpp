@@ -17,7 +17,7 @@
 #include "tools/velmora/GraphModel.h"
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/PageTranscript.h"
-#include "tools/velmora/StoryLookup.h"
+#include "tools/preview/StoryLookup.h"
 #include "tools/velmora/TerminalLines.h"
 
 namespace velmora {

@@ -95,7 +95,7 @@ void buildPictures(const BookSource& source, const std::filesystem::path& folder
         const std::string what = "bitmap id " + std::to_string(picture.bitmapId);
         if (claimResource(owners, picture.bitmapId, picture.file, what, picture.line, sink)) {
             book.pictureFiles.push_back(
-                {number, picture.bitmapId, path, entry.width, entry.height});
+                {number, picture.bitmapId, path, entry.width, entry.height, picture.line});
         }
     }
 }
@@ -114,7 +114,7 @@ void buildSounds(const BookSource& source, const std::filesystem::path& folder,
         book.soundNames[number] = sound.name;
         const std::string what = "sound name " + quoted(sound.name);
         if (claimResource(owners, sound.name, sound.file, what, sound.line, sink)) {
-            book.soundFiles.push_back({number, sound.name, path});
+            book.soundFiles.push_back({number, sound.name, path, sound.line});
         }
     }
 }

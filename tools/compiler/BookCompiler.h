@@ -39,12 +39,14 @@ struct PictureResource {
     std::filesystem::path file;  // absolute, or relative to the source folder when unchecked
     int width = 0;               // from the BMP header; 0 when the file was not read
     int height = 0;
+    int line = 0;  // of its row in the picture table
 };
 
 struct SoundResource {
     int soundNumber = 0;
     std::string resourceName;
     std::filesystem::path file;
+    int line = 0;  // of its row in the sound table
 };
 
 // A place in the book's source: line and column from 1 (a column counts bytes, a tab is one).

@@ -17,7 +17,7 @@
 #include "tools/harness/HeadlessPage.h"
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/PageTranscript.h"
-#include "tools/velmora/StoryLookup.h"
+#include "tools/preview/StoryLookup.h"
 #include "tools/velmora/Subcommands.h"
 #include "tools/velmora/Terminal.h"
 

@@ -1,4 +1,4 @@
-#include "tools/velmora/StoryLookup.h"
+#include "tools/preview/StoryLookup.h"
 
 #include <algorithm>
 #include <vector>

@@ -38,10 +38,11 @@ class StoryLookup {
 
     // "variable 7 owl", or "variable 1 (coins)" for one known only by its `name:`.
     std::string describeVariable(int variable) const;
+    // A list's entry (0 to count − 1) as its text; a picture list's as its picture file's name.
+    std::string entryText(int variable, int index) const;
 
   private:
     Lookup listValue(int variable, std::string_view text) const;
-    std::string entryText(int variable, int index) const;
 
     const CompiledBook& book_;
 };
