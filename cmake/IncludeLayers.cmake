@@ -13,7 +13,7 @@ set(VELMORA_INCLUDE_LAYERS
     "progress: progress story"
     "resources: resources platform"
     "shell: shell progress markup page story platform resources"
-    "reader: reader shell progress markup page story platform platform/qt resources"
+    "reader: reader tools/preview tools/checker tools/compiler shell progress markup page story platform platform/qt resources"
     "support: support story"
     "tools/compiler: tools/compiler markup story"
     "tools/script: tools/script platform"

@@ -1,6 +1,6 @@
 #include "reader/QtBookFiles.h"
 
-#include <QString>
+#include "platform/qt/BitmapTable.h"
 
 namespace velmora {
 
@@ -25,17 +25,42 @@ Finding unreadablePicture(const CompiledBook& book, const PictureResource& pictu
 
 std::vector<Finding> QtBookFiles::useFiles(const CompiledBook& book) {
     std::vector<Finding> findings;
-    BitmapTable& bitmaps = platform_.drawing().bitmaps();
+    std::vector<Picture> pictures;
     for (const PictureResource& picture : book.pictures()) {
-        bitmaps.registerFile(picture.bitmapId, pathOf(picture.file));
-        if (bitmaps.imageOf(picture.bitmapId).isNull()) {
+        const QString path = pathOf(picture.file);
+        QImage image = BitmapTable::readImageFile(path);
+        if (image.isNull()) {
             findings.push_back(unreadablePicture(book, picture));
         }
+        pictures.push_back({picture.bitmapId, path, std::move(image)});
     }
+    if (!findings.empty()) {
+        return findings;  // nothing of a version that is not shown is registered
+    }
+    pictures_ = std::move(pictures);
+    waves_.clear();
     for (const SoundResource& sound : book.sounds()) {
-        platform_.registerWave(QString::fromStdString(sound.resourceName), pathOf(sound.file));
+        waves_.push_back({QString::fromStdString(sound.resourceName), pathOf(sound.file)});
     }
+    registerAll();
     return findings;
+}
+
+void QtBookFiles::attach(QtPlatform& platform) {
+    platform_ = &platform;
+    registerAll();
+}
+
+void QtBookFiles::registerAll() {
+    if (platform_ == nullptr) {
+        return;
+    }
+    for (const Picture& picture : pictures_) {
+        platform_->drawing().bitmaps().registerImage(picture.bitmapId, picture.path, picture.image);
+    }
+    for (const Wave& wave : waves_) {
+        platform_->registerWave(wave.name, wave.path);
+    }
 }
 
 }  // namespace velmora

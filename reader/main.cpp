@@ -1,43 +1,50 @@
-// velmora-reader: the reader of the compiled-in book in a real window. It only assembles: the
-// Qt backend, the program's and the book's resources compiled into it, and the reader, whose
-// progress file lives in the working directory.
+// velmora-reader: the reader of the compiled-in book in a real window, or with --book the
+// author's preview of a book folder. It only assembles: the command line, the Qt backend, the
+// resources compiled into the program, and the reader.
 #include <QApplication>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <iostream>
 
-#include "platform/qt/QtPlatform.h"
-#include "resources/ProgramResources.h"
+#include "reader/BookPreviewProgram.h"
+#include "reader/ProgramResources.h"
+#include "reader/ReaderCommandLine.h"
 #include "shell/Reader.h"
 #include "story/CompiledInBook.h"
 
 namespace {
 
-// Bitmaps are compiled in as ":/bitmaps/<resource number>.bmp", waves as
-// ":/waves/<resource name>.wav", the window icon as ":/icon/420/<size>.png" at 16, 32, 48 and
-// 64 pixels (the 256-pixel ":/icon/420.png" is for velmora-screenshots; no window needs it).
-void registerResources(velmora::QtPlatform& platform) {
-    for (QDirIterator it(":/bitmaps"); it.hasNext();) {
-        const QFileInfo file(it.next());
-        platform.registerBitmap(file.baseName().toInt(), file.filePath());
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
     }
-    for (QDirIterator it(":/waves"); it.hasNext();) {
-        const QFileInfo file(it.next());
-        platform.registerWave(file.baseName(), file.filePath());
-    }
-    for (QDirIterator it(":/icon/420"); it.hasNext();) {
-        platform.registerIcon(velmora::kIconResource, it.next());
-    }
+    return arguments;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The book compiled in; the progress file in the working directory unless --dir moves it.
+int runCompiledInBook(int& argc, char** argv, const velmora::ReaderOptions& options) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("velmora-reader");
     // Lets desktops match the window with its menu entry (packaging/org.velmora.Reader.desktop).
     QGuiApplication::setDesktopFileName("org.velmora.Reader");
     velmora::QtPlatform platform;
-    registerResources(platform);
-    velmora::Reader reader(velmora::compiledInBook(), platform.roles(), ".");
+    velmora::registerCompiledInResources(platform);
+    velmora::Reader reader(velmora::compiledInBook(), platform.roles(),
+                           options.progressFolder.value_or("."));
     return reader.run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const velmora::CommandLineOutcome outcome =
+        velmora::parseReaderCommandLine(argumentsOf(argc, argv));
+    if (!outcome.run) {
+        std::cout << outcome.output.toStdString();
+        std::cerr << outcome.error.toStdString();
+        return outcome.exitCode;
+    }
+    if (outcome.options.bookFolder) {
+        return velmora::runBookPreview(argc, argv, outcome.options);
+    }
+    return runCompiledInBook(argc, argv, outcome.options);
 }

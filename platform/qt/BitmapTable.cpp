@@ -6,10 +6,8 @@
 
 namespace velmora {
 
-namespace {
-
 // Drawn onto the page's RGB32 image: an image in that format makes every copy a plain blit.
-QImage readImage(const QString& path) {
+QImage BitmapTable::readImageFile(const QString& path) {
     QFile file(path);
     QImage image = file.open(QIODevice::ReadOnly) ? BmpDecoder::decode24(file.readAll()) : QImage();
     if (image.isNull()) {
@@ -18,10 +16,12 @@ QImage readImage(const QString& path) {
     return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace
-
 void BitmapTable::registerFile(int resourceId, const QString& path) {
     registered_[resourceId] = Registered{path, QImage(), false};
+}
+
+void BitmapTable::registerImage(int resourceId, const QString& path, const QImage& image) {
+    registered_[resourceId] = Registered{path, image, true};
 }
 
 bool BitmapTable::isRegistered(int resourceId) const {
@@ -36,7 +36,7 @@ QImage BitmapTable::imageOf(int resourceId) {
     Registered& known = found->second;
     if (!known.read) {
         known.read = true;
-        known.image = readImage(known.path);
+        known.image = readImageFile(known.path);
     }
     return known.image;
 }

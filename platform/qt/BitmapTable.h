@@ -17,6 +17,11 @@ class BitmapTable {
   public:
     // Registers (or replaces) the file of a resource number. Loaded handles keep their image.
     void registerFile(int resourceId, const QString& path);
+    // Registers a file already read with readImageFile.
+    void registerImage(int resourceId, const QString& path, const QImage& image);
+    // A BMP file (or any image Qt reads) as the page draws it; a null image when it cannot be
+    // read.
+    static QImage readImageFile(const QString& path);
     bool isRegistered(int resourceId) const;
     // The image of a resource number, read on first use; a null image when there is none.
     QImage imageOf(int resourceId);

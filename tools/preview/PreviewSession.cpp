@@ -100,8 +100,7 @@ bool PreviewSession::compile(std::unique_ptr<CompiledBook>& book) {
         findings_ = findingsOf(result.diagnostics);
     }
     compileMilliseconds_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!result.ok() || countFindings(findings_, Severity::Error) > 0) {
         return false;
     }
@@ -176,8 +175,9 @@ std::vector<VariableRow> PreviewSession::variables() const {
         if (row.name.empty()) {
             row.name = variable.name();
         }
-        row.flag = variable.flag != 0;
-        if (variable.kind() == VariableKind::Number) {
+        row.isNumber = variable.kind() == VariableKind::Number;
+        row.flag = !row.isNumber && variable.flag != 0;
+        if (row.isNumber) {
             row.value = std::to_string(variable.number());
         } else {
             row.value = std::to_string(variable.value);

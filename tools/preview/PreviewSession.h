@@ -33,12 +33,14 @@ struct VariableRow {
     int number = 0;
     std::string name;   // the source's name, else its `name:`, else ""
     std::string value;  // "7" for a number, "2 lit" for a list's entry 2
+    // A number's flag byte is the low byte of the number: it has no flag of its own.
+    bool isNumber = false;
     bool flag = false;
 };
 
 struct ReloadOutcome {
-    bool shown = false;             // the new version is on screen
-    std::vector<std::string> notes; // what of the reader's state the new version cannot hold
+    bool shown = false;              // the new version is on screen
+    std::vector<std::string> notes;  // what of the reader's state the new version cannot hold
 };
 
 class PreviewSession {
@@ -71,6 +73,7 @@ class PreviewSession {
     // entry text, in the variable's range) on the state the page on screen was entered with,
     // and builds the page again. Returns "" or why nothing was changed.
     std::string setVariable(std::string_view variable, std::string_view value);
+    // Sets or clears a list variable's flag the same way. A number has no flag to set.
     std::string setFlag(int variable, bool flag);
     // Shows a paragraph (by number or name) as the main section's page. Returns "" or why not.
     std::string goToParagraph(std::string_view paragraph);
