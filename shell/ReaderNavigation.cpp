@@ -16,9 +16,19 @@ void ReaderNavigation::repaintNow() {
     window_.updateNow();
 }
 
+// Building a built-in page moved the pending code on (to the next splash page, or to None),
+// so the code of the page on screen is asked for again.
 void ReaderNavigation::rebuildCurrentPage() {
+    if (builtInPageOnScreen_ != BuiltInPageCode::None) {
+        state_.pendingBuiltInPage = builtInPageOnScreen_;
+    }
     page_.layout.markPageDirty();
     repaintNow();
+}
+
+void ReaderNavigation::leaveBuiltInPages() {
+    state_.pendingBuiltInPage = BuiltInPageCode::None;
+    window_.killTimer(kSplashTimer);
 }
 
 void ReaderNavigation::goToPage(int pageIndex, NavigationMode mode) {
@@ -120,6 +130,7 @@ void ReaderNavigation::clearTargets() {
 // empty page: the markup of the page shown before is not run again.
 void ReaderNavigation::buildPage() {
     pageEntryState_ = page_.story.progressState();
+    builtInPageOnScreen_ = BuiltInPageCode::None;
     const bool hasText = page_.story.paragraphEntry(state_.currentPage).block != -1;
     if (!hasText && state_.currentPage == kInformationPage) {
         state_.informationPageShown = true;
@@ -127,6 +138,7 @@ void ReaderNavigation::buildPage() {
     } else if (!hasText && state_.currentPage == kHintsPage) {
         builtInPages_.buildHintsPage();
     } else if (state_.pendingBuiltInPage != BuiltInPageCode::None) {
+        builtInPageOnScreen_ = state_.pendingBuiltInPage;
         runBuiltInPageDispatcher();
     } else if (!hasText) {
         page_.paragraph.assembleParagraph(state_.currentPage);

@@ -47,8 +47,15 @@ class ReaderNavigation final : public Navigation, public PageBuilder {
     void startOver();
     // The splash timer fired: the next splash page is built.
     void onSplashTimer();
-    // Builds the page on screen again where it stands (the scroll offset is kept).
+    // Builds the page on screen again where it stands (the scroll offset is kept); one of the
+    // reader's own pages is built as itself again.
     void rebuildCurrentPage();
+    // The reader's own page on screen (a splash page, About, Sounds, the instructions), or None
+    // on a paragraph and on the Information and hints pages the reader builds in their place.
+    BuiltInPageCode builtInPageOnScreen() const { return builtInPageOnScreen_; }
+    // Leaves the reader's own pages: a pending one is dropped, and the splash timer stops, so
+    // that it does not build the next page shown a second time.
+    void leaveBuiltInPages();
     // The story's changing bytes as they were when the page on screen began to build, before
     // its markup ran: building it again from them does what its first build did.
     const StoryProgressState& pageEntryState() const { return pageEntryState_; }
@@ -71,6 +78,7 @@ class ReaderNavigation final : public Navigation, public PageBuilder {
     NavigationBar& navigationBar_;
     Window& window_;
     StoryProgressState pageEntryState_;
+    BuiltInPageCode builtInPageOnScreen_ = BuiltInPageCode::None;
 };
 
 }  // namespace velmora

@@ -211,6 +211,10 @@ std::string PreviewSession::setFlag(int variable, bool flag) {
         return "variable " + std::to_string(variable) + " is not between 0 and " +
                std::to_string(kVariableCount - 1);
     }
+    // A number's flag byte is its low byte: setting it would change the number.
+    if (book_->book().variables[variable].kind == VariableKind::Number) {
+        return StoryLookup(*book_).describeVariable(variable) + " is a number: it has no flag";
+    }
     reader_->returnToPageEntry();
     reader_->page().story.storyVariable(variable).flag = flag ? 1 : 0;
     reader_->rebuildPage();
@@ -222,17 +226,21 @@ std::string PreviewSession::goToParagraph(std::string_view paragraph) {
     if (!which.found()) {
         return which.error;
     }
-    reader_->state().pendingBuiltInPage = BuiltInPageCode::None;
+    reader_->navigation().leaveBuiltInPages();
     reader_->navigation().goToPage(which.number + 1, NavigationMode::IntoMainSection);
     return "";
 }
 
 std::string PreviewSession::currentParagraph() const {
-    const ReaderState& state = reader_->state();
-    if (state.pendingBuiltInPage != BuiltInPageCode::None || !isParagraphPage(state.currentPage)) {
+    const int page = reader_->state().currentPage;
+    const bool readersOwnPage =
+        reader_->navigation().builtInPageOnScreen() != BuiltInPageCode::None ||
+        ((page == kInformationPage || page == kHintsPage) &&
+         reader_->page().story.paragraphEntry(page).block == -1);
+    if (readersOwnPage || !isParagraphPage(page)) {
         return "";
     }
-    return book_->names().paragraphLabel(state.currentPage - 1);
+    return book_->names().paragraphLabel(page - 1);
 }
 
 }  // namespace velmora
