@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -374,10 +375,17 @@ std::string bmpHeader(std::int32_t width, std::int32_t height, std::uint32_t hea
     return bytes;
 }
 
+// A whole 24-bit BMP file: the header and every row of black pixels, padded to four bytes.
+std::string bmpFile(std::int32_t width, std::int32_t height) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    return bmpHeader(width, height) + std::string(rowBytes * std::abs(height), '\0');
+}
+
 TEST(BookCompiler, PictureAndWaveFilesAreChecked) {
     TempFolder folder;
-    folder.write("wide.bmp", bmpHeader(300, 200));
-    folder.write("topdown.bmp", bmpHeader(37, -21));
+    folder.write("wide.bmp", bmpFile(300, 200));
+    folder.write("topdown.bmp", bmpFile(37, -21));
+    folder.write("cut.bmp", bmpFile(37, 21).substr(0, 54 + 40 * 20));
     folder.write("notes.txt", "just some text, long enough to hold a header");
     folder.write("short.bmp", "BM");
     folder.write("tone.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
@@ -399,6 +407,10 @@ TEST(BookCompiler, PictureAndWaveFilesAreChecked) {
         {"short BMP",
          "[pictures]\n0 1100 short.bmp",
          {"book.txt:2: picture file 'short.bmp' is not a BMP file"}},
+        {"pixels cut short",
+         "[pictures]\n0 1100 cut.bmp",
+         {"book.txt:2: picture file 'cut.bmp' is cut short: it ends before the pixels its header "
+          "gives"}},
         {"a folder for a picture",
          "[pictures]\n0 1100 folder.bmp",
          {"book.txt:2: picture file 'folder.bmp' is not a regular file"}},

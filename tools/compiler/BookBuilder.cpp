@@ -42,6 +42,9 @@ void reportFileProblem(const FileCheck& check, const std::string& what, const st
         case FileProblem::WrongFormat:
             sink.error(line, named + " is not a " + (what == "picture" ? "BMP" : "WAVE") + " file");
             break;
+        case FileProblem::CutShort:
+            sink.error(line, named + " is cut short: it ends before the pixels its header gives");
+            break;
     }
 }
 

@@ -15,6 +15,9 @@ namespace {
 // The file header, then a core header (to its bits per pixel at 24) or the start of an info
 // header (to its bits per pixel at 28).
 constexpr std::size_t kBmpHeaderBytes = 30;
+// The compression field of an info header, just past the bytes above.
+constexpr std::uint32_t kUncompressed = 0;
+constexpr std::uint32_t kBitFields = 3;
 constexpr std::size_t kWaveHeaderBytes = 12;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 // Header sizes of the info header and its later versions.
@@ -85,6 +88,33 @@ int clampSize(std::int64_t size) {
     return static_cast<int>(std::min<std::int64_t>(size, 1 << 20));
 }
 
+// Whether an uncompressed bitmap's file holds every row its header promises (rows are padded to
+// four bytes). A compressed one is left to the decoder.
+FileCheck checkPixelsPresent(const std::filesystem::path& file, std::uint32_t pixelOffset,
+                             std::uint32_t headerSize, BitmapSize size,
+                             std::uint16_t bitsPerPixel) {
+    if (headerSize != kCoreHeaderSize) {
+        std::array<unsigned char, kBmpHeaderBytes + 4> bytes{};
+        const FileCheck check = readStart(file, bytes);
+        if (check.problem != FileProblem::None) {
+            return check;
+        }
+        const std::uint32_t compression = read32(&bytes[kBmpHeaderBytes]);
+        if (compression != kUncompressed && compression != kBitFields) {
+            return {};
+        }
+    }
+    const std::uint64_t rowBytes =
+        (static_cast<std::uint64_t>(size.width) * bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t needed = pixelOffset + rowBytes * static_cast<std::uint64_t>(size.height);
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, error);
+    if (error) {
+        return {FileProblem::Unreadable, error.message()};
+    }
+    return {fileSize < needed ? FileProblem::CutShort : FileProblem::None, ""};
+}
+
 }  // namespace
 
 FileCheck readWholeFile(const std::filesystem::path& file, std::size_t largest,
@@ -134,7 +164,10 @@ FileCheck readBitmapSize(const std::filesystem::path& file, BitmapSize& size) {
         return {FileProblem::WrongFormat, ""};
     }
     const bool good = size.width > 0 && size.height > 0 && isOneOf(bitsPerPixel, kBitsPerPixel);
-    return {good ? FileProblem::None : FileProblem::WrongFormat, ""};
+    if (!good) {
+        return {FileProblem::WrongFormat, ""};
+    }
+    return checkPixelsPresent(file, read32(&bytes[10]), headerSize, size, bitsPerPixel);
 }
 
 FileCheck checkWaveFile(const std::filesystem::path& file) {

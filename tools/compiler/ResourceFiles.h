@@ -9,7 +9,7 @@
 
 namespace velmora::compiler {
 
-enum class FileProblem { None, Missing, Unreadable, NotRegular, TooLarge, WrongFormat };
+enum class FileProblem { None, Missing, Unreadable, NotRegular, TooLarge, WrongFormat, CutShort };
 
 struct FileCheck {
     FileProblem problem = FileProblem::None;
@@ -26,7 +26,8 @@ FileCheck readWholeFile(const std::filesystem::path& file, std::size_t largest,
                         std::string& content);
 
 // Reads the size from a BMP file's header: "BM", then a core or info header of a known size
-// with a width and height above 0 and 1, 4, 8, 16, 24 or 32 bits per pixel.
+// with a width and height above 0 and 1, 4, 8, 16, 24 or 32 bits per pixel. An uncompressed
+// bitmap whose file ends before the pixels its header promises is cut short.
 FileCheck readBitmapSize(const std::filesystem::path& file, BitmapSize& size);
 
 // A RIFF file of form WAVE.
