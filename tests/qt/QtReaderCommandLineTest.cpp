@@ -1,0 +1,145 @@
+// velmora-reader's command line as a person types it: help and version, and every way to get it
+// wrong, each ending at once with a message and exit code 2 before any window is made. A book
+// folder that cannot be shown (no book.txt, errors, a missing or unreadable picture or sound)
+// names the file and line of each fault.
+#include <QProcess>
+#include <fstream>
+
+#include "QtReaderFixture.h"
+#include "reader/ReaderCommandLine.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runReader(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(VELMORA_READER_PROGRAM, arguments);
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished(kWaitMs);
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+constexpr const char* kGoodBook = R"([book]
+title: Two rooms
+
+[pictures]
+1  1701  room.bmp
+
+[sounds]
+0  DOOR  door.wav
+
+[paragraph 1]
+<H>Two rooms<J> <V 1> <A 0> A door. <M "Open it" 10> <G>
+[paragraph 2]
+<H>Again<J> <G>
+[paragraph 3]
+<H>Task<J> Open the door. <G>
+[paragraph 4]
+<H>Credits<J> Tests. <G>
+[paragraph 10]
+<H>The other room<J> Empty. <M "Back" 1> <G>
+)";
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST(QtReaderCommandLine, HelpAndVersionPrintAndSucceed) {
+    const ProgramRun help = runReader({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: velmora-reader [options]")) << help.out.toStdString();
+    for (const char* option : {"--book <DIR>", "--dir <DIR>", "--version"}) {
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    }
+    EXPECT_FALSE(help.out.contains("platform")) << "Qt's own options are not the reader's";
+    const ProgramRun version = runReader({"-v"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QString("velmora-reader %1\n").arg(VELMORA_TEST_VERSION));
+}
+
+TEST(QtReaderCommandLine, BadArgumentsExitWithTwoAndSayWhy) {
+    TempFolder folder;
+    const QString file = QString::fromStdString((folder.path() / "plain.txt").string());
+    writeFile(file.toStdString(), "not a folder");
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'"},
+        {{"--book"}, "Missing value after '--book'"},
+        {{"--book", "/no/such/folder"}, "--book /no/such/folder: no such folder"},
+        {{"--book", file}, "no such folder"},
+        {{"--dir", "/no/such/folder"}, "--dir /no/such/folder: no such folder"},
+        {{"--book", ".", "--book", "."}, "--book is given more than once"},
+        {{"stray"}, "unexpected argument 'stray'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = runReader(c.arguments);
+        EXPECT_EQ(run.exitCode, kExitBadArguments);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Try 'velmora-reader --help'")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(QtReaderCommandLine, ABookFolderThatCannotBeShownExitsWithTwoAndNamesEachFault) {
+    const auto book = [](const std::string& from, const std::string& to) {
+        std::string text = kGoodBook;
+        return from.empty() ? text : text.replace(text.find(from), from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::string source;  // "" for no book.txt at all
+        bool picture;
+        bool sound;
+        const char* fault;
+    } cases[] = {
+        {"no book.txt", "", true, true, "book.txt:1:1: error: the book's source is missing"},
+        {"a compile error", book("[paragraph 10]", "[paragraph 999]"), true, true,
+         "book.txt:18:1: error: paragraph number 999 is out of range 0 to 530"},
+        {"a checker error", book("\"Open it\" 10", "\"Open it\" 12"), true, true, "book.txt:11:"},
+        {"a missing picture", book("", ""), false, true,
+         "book.txt:5:1: error: picture file 'room.bmp' is missing"},
+        {"a missing sound", book("", ""), true, false,
+         "book.txt:8:1: error: wave file 'door.wav' is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (!c.source.empty()) {
+            writeFile(folder.path() / "book.txt", c.source);
+        }
+        if (c.picture) {
+            ASSERT_TRUE(contract::writeBmp((folder.path() / "room.bmp").string(), 20, 10,
+                                           contract::Colour{200, 40, 40}));
+        }
+        if (c.sound) {
+            writeFile(folder.path() / "door.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+        }
+        const ProgramRun run =
+            runReader({"--book", QString::fromStdString(folder.path().string())});
+        EXPECT_EQ(run.exitCode, kExitBadArguments);
+        EXPECT_TRUE(run.err.contains(c.fault)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("nothing was shown")) << run.err.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test
