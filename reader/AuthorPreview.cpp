@@ -105,6 +105,9 @@ void AuthorPreview::placePanel() {
     const QRect frame = window->frameGeometry();
     const QScreen* screen = window->screen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    if (room.isValid() && panel_->frameGeometry().height() > room.height()) {
+        panel_->resize(panel_->width(), frame.height());
+    }
     int x = frame.right() + 1;
     if (room.isValid() && x + panel_->width() > room.right()) {
         x = std::max(room.left(), room.right() - panel_->width());

@@ -8,6 +8,8 @@
 //   04-sounds.png       the Sounds page
 //   05-scrolled.png     the story's first page, scrolled down with Page Down
 //   06-cover.png        the story's first page as it opens, with the cover picture
+//   07-preview.png      the author's preview of docs/examples/ferry: the reader and, beside
+//                       it, the author panel
 //
 // Run it with QT_QPA_PLATFORM=offscreen to make the pictures without a display (./dev
 // screenshots does). There the screen is a small laptop's, 1024 × 600 pixels at 96 dots per
@@ -17,16 +19,19 @@
 // be written; 2 for a bad command line.
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 
+#include <QPainter>
+
 #include "platform/qt/QtPlatform.h"
+#include "reader/AuthorPreview.h"
+#include "reader/ProgramResources.h"
+#include "reader/QtBookFiles.h"
 #include "resources/ProgramResources.h"
 #include "shell/Reader.h"
 #include "story/CompiledInBook.h"
@@ -57,20 +62,6 @@ void chooseOffscreenScreen(const QTemporaryDir& folder) {
         file.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
     }
-}
-
-// As velmora-reader does: bitmaps as ":/bitmaps/<resource number>.bmp", waves as
-// ":/waves/<resource name>.wav", the icon as ":/icon/420.png".
-void registerResources(velmora::QtPlatform& platform) {
-    for (QDirIterator it(":/bitmaps"); it.hasNext();) {
-        const QFileInfo file(it.next());
-        platform.registerBitmap(file.baseName().toInt(), file.filePath());
-    }
-    for (QDirIterator it(":/waves"); it.hasNext();) {
-        const QFileInfo file(it.next());
-        platform.registerWave(file.baseName(), file.filePath());
-    }
-    platform.registerIcon(velmora::kIconResource, ":/icon/420.png");
 }
 
 class Photographer {
@@ -109,6 +100,31 @@ class Photographer {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(platform_.window().pageWidget(), &release);
         settle();
+    }
+
+    // The reader's window and, to its right, another window of the program, as one picture.
+    void takeBeside(const QString& name, QWidget& other) {
+        settle();
+        QWidget* window = platform_.window().mainWindow();
+        const QString path = folder_.filePath(name);
+        if (window == nullptr) {
+            failed_ = true;
+            return;
+        }
+        const QPixmap left = window->grab();
+        const QPixmap right = other.grab();
+        QPixmap both(left.width() + right.width(), std::max(left.height(), right.height()));
+        both.fill(Qt::black);
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(left.width(), 0, right);
+        painter.end();
+        if (!both.save(path, "PNG")) {
+            std::fprintf(stderr, "velmora-screenshots: could not write %s\n", qPrintable(path));
+            failed_ = true;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
     }
 
     void fail() { failed_ = true; }
@@ -159,6 +175,40 @@ void readAndPhotograph(velmora::Reader& reader, velmora::QtPlatform& platform,
     camera.take("06-cover.png");
 }
 
+// The preview of the small example book: on its slip, the tide risen twice, the coin given.
+bool photographPreview(const QDir& folder, const QString& progressFolder) {
+    velmora::QtPlatform platform;
+    velmora::registerProgramResources(platform);
+    velmora::QtBookFiles files;
+    velmora::PreviewSession session(VELMORA_EXAMPLE_BOOK, files);
+    if (!session.open()) {
+        std::fprintf(stderr, "velmora-screenshots: the example book %s has errors\n",
+                     VELMORA_EXAMPLE_BOOK);
+        return false;
+    }
+    files.attach(platform);
+    Photographer camera(platform, folder);
+    velmora::Reader reader(session.book().book(), platform.roles(), progressFolder.toStdString());
+    session.attach(reader);
+    if (!reader.startUp()) {
+        return false;
+    }
+    velmora::AuthorPreview preview(session, reader, platform);
+    preview.start();
+    platform.window().fireTimer(velmora::kSplashTimer);
+    platform.window().fireTimer(velmora::kSplashTimer);
+    session.goToParagraph("slip");
+    session.setVariable("tide", "2");
+    session.setVariable("coin", "given away");
+    camera.settle();
+    preview.reloadNow();  // as a save does: the panel says when the book was compiled
+    camera.takeBeside("07-preview.png", preview.panel());
+    reader.onCommand(velmora::kExitCommand, 0);
+    camera.settle();
+    reader.shutDown();
+    return !camera.failed();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,7 +229,7 @@ int main(int argc, char** argv) {
     }
 
     velmora::QtPlatform platform;
-    registerResources(platform);
+    velmora::registerCompiledInResources(platform);
     Photographer camera(platform, folder);
     platform.dialogs().setAnswerer(
         [&camera](const char* text, const char*, velmora::MessageBoxButtons) {
@@ -200,5 +250,8 @@ int main(int argc, char** argv) {
         platform.window().runMessageLoop();  // the quit the closing window sent ends it at once
     }
     reader.shutDown();
-    return camera.failed() ? 1 : 0;
+    QTemporaryDir previewProgress;
+    const bool previewTaken =
+        previewProgress.isValid() && photographPreview(folder, previewProgress.path());
+    return camera.failed() || !previewTaken ? 1 : 0;
 }
