@@ -2,11 +2,15 @@
 // wrong, each ending at once with a message and exit code 2 before any window is made. A book
 // folder that cannot be shown (no book.txt, errors, a missing or unreadable picture or sound)
 // names the file and line of each fault.
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <fstream>
 
 #include "QtReaderFixture.h"
+#include "platform/qt/ComeForwardChannel.h"
 #include "reader/ReaderCommandLine.h"
+#include "tools/preview/ProgressLocation.h"
 
 namespace velmora::test {
 namespace {
@@ -139,6 +143,91 @@ TEST(QtReaderCommandLine, ABookFolderThatCannotBeShownExitsWithTwoAndNamesEachFa
         EXPECT_TRUE(run.err.contains(c.fault)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("nothing was shown")) << run.err.toStdString();
     }
+}
+
+// A preview of `book` whose state folder and temporary folder (where the come-forward socket
+// lives) are the test's own; killed when the test ends, if it still runs.
+class PreviewProgram {
+  public:
+    PreviewProgram(const std::filesystem::path& book, const std::filesystem::path& state,
+                   const std::filesystem::path& temp) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_STATE_HOME", QString::fromStdString(state.string()));
+        environment.insert("TMPDIR", QString::fromStdString(temp.string()));
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(VELMORA_READER_PROGRAM, {"--book", QString::fromStdString(book.string())});
+        process_.waitForStarted(kWaitMs);
+    }
+    ~PreviewProgram() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kWaitMs);
+        }
+    }
+    PreviewProgram(const PreviewProgram&) = delete;
+    PreviewProgram& operator=(const PreviewProgram&) = delete;
+
+    bool running() const { return process_.state() == QProcess::Running; }
+    // The exit code once it has ended by itself, -1 if it did not.
+    int awaitExit() {
+        if (!process_.waitForFinished(kWaitMs)) {
+            return -1;
+        }
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+
+  private:
+    QProcess process_;
+};
+
+class QtPreviewProgramTest : public ::testing::Test {
+  protected:
+    QtPreviewProgramTest() {
+        for (const TempFolder* book : {&first_, &second_}) {
+            writeFile(book->path() / "book.txt", kGoodBook);
+            EXPECT_TRUE(contract::writeBmp((book->path() / "room.bmp").string(), 20, 10,
+                                           contract::Colour{200, 40, 40}));
+            writeFile(book->path() / "door.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+        }
+    }
+    std::filesystem::path progressFolderOf(const TempFolder& book) const {
+        return *defaultProgressFolder(book.path(), {state_.path().string(), ""});
+    }
+    // The come-forward socket of a preview of `book`, which exists once its window is up.
+    QString socketOf(const TempFolder& book) const {
+        const std::string name = readerNameForFolder(kReaderClassName, progressFolderOf(book));
+        return QString::fromStdString(temp_.path().string()) + "/" +
+               ComeForwardChannel::serverName(name.c_str());
+    }
+    bool awaitSocket(const TempFolder& book, const PreviewProgram& program) {
+        return QTest::qWaitFor(
+                   [&] { return QFileInfo::exists(socketOf(book)) || !program.running(); },
+                   kWaitMs) &&
+               program.running();
+    }
+
+    TempFolder first_;
+    TempFolder second_;
+    TempFolder state_;
+    TempFolder temp_;
+};
+
+TEST_F(QtPreviewProgramTest, OnePreviewPerBookAndBooksSideBySide) {
+    PreviewProgram first(first_.path(), state_.path(), temp_.path());
+    ASSERT_TRUE(awaitSocket(first_, first));
+    EXPECT_TRUE(std::filesystem::exists(progressFolderOf(first_) / "VRX4korvale.dat"))
+        << "its progress lives in the book's own state folder";
+
+    PreviewProgram again(first_.path(), state_.path(), temp_.path());
+    EXPECT_EQ(again.awaitExit(), kExitNotStarted) << "the same book: the first comes forward";
+    EXPECT_TRUE(first.running());
+
+    PreviewProgram other(second_.path(), state_.path(), temp_.path());
+    ASSERT_TRUE(awaitSocket(second_, other)) << "another book has a progress file of its own";
+    EXPECT_NE(progressFolderOf(first_), progressFolderOf(second_));
+    EXPECT_TRUE(first.running());
 }
 
 }  // namespace
