@@ -1,6 +1,7 @@
 #include "reader/AuthorPreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
@@ -18,6 +19,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr int kModalRetryMilliseconds = 200;
 
 QString timeNow() {
     return QTime::currentTime().toString("HH:mm:ss");
@@ -51,7 +54,7 @@ AuthorPreview::AuthorPreview(PreviewSession& session, Reader& reader, QtPlatform
       panel_(std::make_unique<AuthorPanel>()),
       editorCommand_(editorFromEnvironment()),
       launchEditor_(startDetached) {
-    connect(&watcher_, &BookFolderWatcher::changed, this, &AuthorPreview::reloadNow);
+    connect(&watcher_, &BookFolderWatcher::changed, this, &AuthorPreview::reloadWhenFree);
     connect(panel_.get(), &AuthorPanel::reloadRequested, this, &AuthorPreview::reloadNow);
     connect(panel_.get(), &AuthorPanel::findingActivated, this, &AuthorPreview::openFinding);
     connect(panel_.get(), &AuthorPanel::valueEdited, this, &AuthorPreview::editValue);
@@ -128,6 +131,16 @@ void AuthorPreview::togglePanel() {
 
 void AuthorPreview::watchBookFiles() {
     watcher_.watch(filesOf(session_));
+}
+
+// A message box of the reader's waits for an answer in an event loop of its own: the page under
+// it is not rebuilt until it is answered.
+void AuthorPreview::reloadWhenFree() {
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kModalRetryMilliseconds, this, &AuthorPreview::reloadWhenFree);
+        return;
+    }
+    reloadNow();
 }
 
 void AuthorPreview::reloadNow() {
@@ -212,12 +225,12 @@ void AuthorPreview::editValue(int variable, const QString& value) {
         problem = session_.setVariable(std::to_string(variable), match.captured(1).toStdString());
     }
     panel_->showProblem(QString::fromStdString(problem));
-    refreshPanel();
+    scheduleRefresh();  // once the cell's editor has closed: a refused value is shown back
 }
 
 void AuthorPreview::editFlag(int variable, bool flag) {
     panel_->showProblem(QString::fromStdString(session_.setFlag(variable, flag)));
-    refreshPanel();
+    scheduleRefresh();
 }
 
 void AuthorPreview::goTo(const QString& paragraph) {

@@ -19,7 +19,8 @@ class BookFolderWatcher final : public QObject {
 
   public:
     // How long the files must be still before a change is reported.
-    static constexpr int kSettleMilliseconds = 80;
+    // Short: it is part of the time from a save to the page on screen.
+    static constexpr int kSettleMilliseconds = 25;
 
     explicit BookFolderWatcher(QObject* parent = nullptr);
 

@@ -196,6 +196,16 @@ TEST(PanelCommands, AnUnknownParagraphNameSuggestsTheCloseOnes) {
               "no paragraph is named 'yarf', did you mean 'yard'?");
 }
 
+// A paragraph without text would only raise the reader's "does not exist" box: the panel says
+// so instead and the reader stays where it is.
+TEST(PanelCommands, AParagraphWithoutTextIsNotShown) {
+    PreviewRun run;
+    ASSERT_TRUE(run.startInTheYard());
+    EXPECT_EQ(run.session.goToParagraph("400"), "paragraph 400 has no text");
+    EXPECT_EQ(run.session.currentParagraph(), "20 yard");
+    EXPECT_FALSE(run.state().inMainSection);
+}
+
 // The reader starts on the splash pages; a paragraph shown from the panel ends them, and the
 // splash timer does not build the paragraph a second time.
 TEST(PanelCommands, AParagraphShownDuringTheSplashPagesIsBuiltOnce) {

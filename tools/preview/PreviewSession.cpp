@@ -226,6 +226,11 @@ std::string PreviewSession::goToParagraph(std::string_view paragraph) {
     if (!which.found()) {
         return which.error;
     }
+    const int page = which.number + 1;
+    const bool readerFillsIt = page == kInformationPage || page == kHintsPage;
+    if (!readerFillsIt && reader_->page().story.paragraphEntry(page).block == -1) {
+        return "paragraph " + book_->names().paragraphLabel(which.number) + " has no text";
+    }
     reader_->navigation().leaveBuiltInPages();
     reader_->navigation().goToPage(which.number + 1, NavigationMode::IntoMainSection);
     return "";

@@ -75,7 +75,8 @@ class PreviewSession {
     std::string setVariable(std::string_view variable, std::string_view value);
     // Sets or clears a list variable's flag the same way. A number has no flag to set.
     std::string setFlag(int variable, bool flag);
-    // Shows a paragraph (by number or name) as the main section's page. Returns "" or why not.
+    // Shows a paragraph (by number or name) as the main section's page. Returns "" or why not
+    // (a paragraph without text, but for the Information and hints pages the reader makes).
     std::string goToParagraph(std::string_view paragraph);
     // The paragraph on screen: "20 yard", or "" on one of the reader's own pages.
     std::string currentParagraph() const;
