@@ -13,11 +13,11 @@
 #include "tests/support/TempFolder.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessPage.h"
+#include "tools/preview/StoryLookup.h"
 #include "tools/velmora/GraphDot.h"
 #include "tools/velmora/GraphModel.h"
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/PageTranscript.h"
-#include "tools/preview/StoryLookup.h"
 #include "tools/velmora/TerminalLines.h"
 
 namespace velmora {

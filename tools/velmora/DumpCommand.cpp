@@ -15,9 +15,9 @@
 
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessPage.h"
+#include "tools/preview/StoryLookup.h"
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/PageTranscript.h"
-#include "tools/preview/StoryLookup.h"
 #include "tools/velmora/Subcommands.h"
 #include "tools/velmora/Terminal.h"
 
