@@ -42,6 +42,8 @@ std::string dumpError(const PreviewRun& run, const std::string& paragraph,
     return error;
 }
 
+// Only over a list that outlives the row it finds.
+const VariableRow* rowOf(std::vector<VariableRow>&& rows, int variable) = delete;
 const VariableRow* rowOf(const std::vector<VariableRow>& rows, int variable) {
     for (const VariableRow& row : rows) {
         if (row.number == variable) {
@@ -95,7 +97,8 @@ TEST(PanelCommands, SetVariableTakesWhatDumpSetTakesAndRefusesWhatItRefuses) {
             continue;
         }
         EXPECT_EQ(error, "");
-        const VariableRow* row = rowOf(run.session.variables(), c.number);
+        const std::vector<VariableRow> rows = run.session.variables();
+        const VariableRow* row = rowOf(rows, c.number);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->value, c.listed);
         EXPECT_EQ(run.number(kVisits), 1);  // the yard is built again from how it was entered
