@@ -94,6 +94,7 @@ void AuthorPreview::start() {
     }
     watchBookFiles();
     showCompiled(true);
+    panel_->showNotes(session_.misfits());  // the saved progress may be an older version's
     refreshPanel();
     placePanel();
     panel_->show();

@@ -327,5 +327,30 @@ TEST(Reload, TheSplashPagesGoOnAfterAReload) {
     EXPECT_EQ(run.session.currentParagraph(), "1 road");
 }
 
+// The progress file keeps what the last version held; the next start over a version that
+// cannot hold it reads it as any progress file is read, and the panel's notes say what.
+TEST(Reload, ProgressSavedWithAnOlderVersionIsNotedAtTheNextStart) {
+    PreviewRun run;
+    ASSERT_TRUE(run.startInTheYard());
+    ASSERT_EQ(run.session.setVariable("lamp", "dark"), "");
+    EXPECT_TRUE(run.session.misfits().empty());
+    run.platform.close();
+    run.platform.runPostedMessages();
+    run.reader->shutDown();
+
+    run.writeBook(replaced(kPreviewBook, "values: lit | dim | dark", "values: lit | dim"));
+    HeadlessPlatform platform;
+    HeadlessBookFiles files{platform};
+    PreviewSession session{run.bookFolder(), files};
+    ASSERT_TRUE(session.open());
+    Reader reader(session.book().book(), platform.roles(), run.progressFolder());
+    session.attach(reader);
+    ASSERT_TRUE(reader.startUp());
+    EXPECT_EQ(reader.page().story.storyVariable(kLamp).value, 2) << "kept as the file has it";
+    EXPECT_EQ(session.misfits(),
+              std::vector<std::string>{"variable 0 lamp holds entry 2, past its 2 entries: the "
+                                       "reader shows no value for it"});
+}
+
 }  // namespace
 }  // namespace velmora::test

@@ -157,6 +157,11 @@ void PreviewSession::show(std::unique_ptr<CompiledBook> next, std::vector<std::s
     reader_->rebuildPage();
 }
 
+std::vector<std::string> PreviewSession::misfits() const {
+    const ReaderState& state = reader_->state();
+    return misfitsOf(reader_->page().story, *book_, {state.currentPage, state.mainPage});
+}
+
 std::vector<VariableRow> PreviewSession::variables() const {
     std::vector<VariableRow> rows;
     if (reader_ == nullptr) {

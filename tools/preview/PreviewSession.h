@@ -78,6 +78,9 @@ class PreviewSession {
     // Shows a paragraph (by number or name) as the main section's page. Returns "" or why not
     // (a paragraph without text, but for the Information and hints pages the reader makes).
     std::string goToParagraph(std::string_view paragraph);
+    // What of the reader's state the book on screen cannot hold (a progress file saved with an
+    // older version, say), as the notes of a reload say it.
+    std::vector<std::string> misfits() const;
     // The paragraph on screen: "20 yard", or "" on one of the reader's own pages.
     std::string currentParagraph() const;
 
