@@ -74,21 +74,7 @@ QString AuthorPreview::editorFromEnvironment() {
 }
 
 void AuthorPreview::start() {
-    auto* window = qobject_cast<QMainWindow*>(platform_.window().mainWindow());
-    panelAction_ = new QAction("Author &panel", this);
-    panelAction_->setShortcut(QKeySequence(Qt::Key_F12));
-    panelAction_->setShortcutContext(Qt::ApplicationShortcut);
-    connect(panelAction_, &QAction::triggered, this, &AuthorPreview::togglePanel);
-    if (window != nullptr) {
-        const QList<QAction*> menus = window->menuBar()->actions();
-        if (!menus.isEmpty() && menus.constFirst()->menu() != nullptr) {
-            menus.constFirst()->menu()->addSeparator();
-            menus.constFirst()->menu()->addAction(panelAction_);
-        } else {
-            window->addAction(panelAction_);
-        }
-    }
-    panel_->addAction(panelAction_);
+    addPanelAction();
     if (QWidget* page = platform_.window().pageWidget()) {
         page->installEventFilter(this);
     }
@@ -98,6 +84,26 @@ void AuthorPreview::start() {
     refreshPanel();
     placePanel();
     panel_->show();
+}
+
+// "Author panel" at the end of the reader's menu, F12 in every window of the program.
+void AuthorPreview::addPanelAction() {
+    panelAction_ = new QAction("Author &panel", this);
+    panelAction_->setShortcut(QKeySequence(Qt::Key_F12));
+    panelAction_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(panelAction_, &QAction::triggered, this, &AuthorPreview::togglePanel);
+    panel_->addAction(panelAction_);
+    auto* window = qobject_cast<QMainWindow*>(platform_.window().mainWindow());
+    if (window == nullptr) {
+        return;
+    }
+    const QList<QAction*> menus = window->menuBar()->actions();
+    if (menus.isEmpty() || menus.constFirst()->menu() == nullptr) {
+        window->addAction(panelAction_);
+        return;
+    }
+    menus.constFirst()->menu()->addSeparator();
+    menus.constFirst()->menu()->addAction(panelAction_);
 }
 
 // To the right of the reader's window when the screen has room, else over its right part.

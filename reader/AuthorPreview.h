@@ -50,6 +50,7 @@ class AuthorPreview final : public QObject {
     QAction* panelAction() const { return panelAction_; }
 
   private:
+    void addPanelAction();
     void reloadWhenFree();
     void watchBookFiles();
     void refreshPanel();
