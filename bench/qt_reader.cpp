@@ -22,6 +22,7 @@
 
 #include "QtReaderResources.h"
 #include "ScratchFolder.h"
+#include "bench/QtBenchmarkMain.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/NavigationBar.h"
 #include "shell/Reader.h"
@@ -275,34 +276,9 @@ void alternateClicks(benchmark::State& state) {
 }
 BENCHMARK(alternateClicks)->Unit(benchmark::kMicrosecond);
 
-// The offscreen plugin has no window manager to pass a fixed size or a raise on to, and says so
-// every time; everything else is printed as usual.
-void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) {
-        return;
-    }
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 }  // namespace
 }  // namespace velmora
 
-// The reader's single-instance socket goes into a folder of this run (Qt puts local sockets in
-// TMPDIR), so that it meets no other reader's; the folder is also the runtime folder Qt asks
-// for when the session has none.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    qInstallMessageHandler(velmora::dropOffscreenNotes);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    velmora::bench::ScratchFolder sockets;
-    if (sockets.made()) {
-        setenv("TMPDIR", sockets.path().c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", sockets.path().c_str(), 0);
-    }
-    QApplication application(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runQtBenchmarks(argc, argv);
 }

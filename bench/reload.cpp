@@ -18,6 +18,7 @@
 #include "bench/ScratchFolder.h"
 #include "tools/checker/BookChecker.h"
 #include "tools/harness/HeadlessReader.h"
+#include "tools/preview/HeadlessBookFiles.h"
 #include "tools/preview/PreviewSession.h"
 
 namespace velmora {
@@ -33,19 +34,6 @@ const bench::SampleWords& sampleWords() {
     static const bench::SampleWords words = bench::sampleWords(VELMORA_SOURCE_DIR "/book/book.txt");
     return words;
 }
-
-// The headless platform learns each version's pictures at their sizes.
-class HeadlessBookFiles final : public BookFiles {
-  public:
-    explicit HeadlessBookFiles(HeadlessPlatform& platform) : platform_(platform) {}
-    std::vector<Finding> useFiles(const CompiledBook& book) override {
-        registerBitmaps(platform_, book);
-        return {};
-    }
-
-  private:
-    HeadlessPlatform& platform_;
-};
 
 // The generated book written into a scratch folder, a preview session over it and a reader
 // started on its book and moved to the edited paragraph.

@@ -18,6 +18,7 @@
 #include "tests/contract/BmpFiles.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/harness/TemporaryFolder.h"
+#include "tools/preview/HeadlessBookFiles.h"
 #include "tools/preview/PreviewSession.h"
 #include "tools/preview/ProgressLocation.h"
 
@@ -85,20 +86,6 @@ inline constexpr int kLampPictureWidth = 24;
 inline constexpr int kLampPictureHeight = 16;
 inline constexpr int kWellPictureWidth = 40;
 inline constexpr int kWellPictureHeight = 30;
-
-// Registers a version's pictures with the headless platform at their sizes, as the real reader
-// registers them with its window.
-class HeadlessBookFiles final : public BookFiles {
-  public:
-    explicit HeadlessBookFiles(HeadlessPlatform& platform) : platform_(platform) {}
-    std::vector<Finding> useFiles(const CompiledBook& book) override {
-        registerBitmaps(platform_, book);
-        return {};
-    }
-
-  private:
-    HeadlessPlatform& platform_;
-};
 
 // `text` with its first `from` replaced by `to`; fails the test when there is none.
 inline std::string replaced(std::string text, std::string_view from, std::string_view to) {
