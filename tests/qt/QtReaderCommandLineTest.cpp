@@ -108,21 +108,28 @@ TEST(QtReaderCommandLine, ABookFolderThatCannotBeShownExitsWithTwoAndNamesEachFa
         std::string text = kGoodBook;
         return from.empty() ? text : text.replace(text.find(from), from.size(), to);
     };
+    enum class File { Good, Missing, Bad };
     const struct {
         const char* name;
         std::string source;  // "" for no book.txt at all
-        bool picture;
-        bool sound;
+        File picture;
+        File sound;
         const char* fault;
     } cases[] = {
-        {"no book.txt", "", true, true, "book.txt:1:1: error: the book's source is missing"},
-        {"a compile error", book("[paragraph 10]", "[paragraph 999]"), true, true,
+        {"no book.txt", "", File::Good, File::Good,
+         "book.txt:1:1: error: the book's source is missing"},
+        {"a compile error", book("[paragraph 10]", "[paragraph 999]"), File::Good, File::Good,
          "book.txt:18:1: error: paragraph number 999 is out of range 0 to 530"},
-        {"a checker error", book("\"Open it\" 10", "\"Open it\" 12"), true, true, "book.txt:11:"},
-        {"a missing picture", book("", ""), false, true,
+        {"a checker error", book("\"Open it\" 10", "\"Open it\" 12"), File::Good, File::Good,
+         "book.txt:11:"},
+        {"a missing picture", book("", ""), File::Missing, File::Good,
          "book.txt:5:1: error: picture file 'room.bmp' is missing"},
-        {"a missing sound", book("", ""), true, false,
+        {"a picture cut short", book("", ""), File::Bad, File::Good,
+         "book.txt:5:1: error: picture file 'room.bmp' is cut short"},
+        {"a missing sound", book("", ""), File::Good, File::Missing,
          "book.txt:8:1: error: wave file 'door.wav' is missing"},
+        {"a sound that is no wave", book("", ""), File::Good, File::Bad,
+         "book.txt:8:1: error: wave file 'door.wav' is not a WAVE file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,12 +137,17 @@ TEST(QtReaderCommandLine, ABookFolderThatCannotBeShownExitsWithTwoAndNamesEachFa
         if (!c.source.empty()) {
             writeFile(folder.path() / "book.txt", c.source);
         }
-        if (c.picture) {
-            ASSERT_TRUE(contract::writeBmp((folder.path() / "room.bmp").string(), 20, 10,
-                                           contract::Colour{200, 40, 40}));
+        const std::filesystem::path picture = folder.path() / "room.bmp";
+        if (c.picture != File::Missing) {
+            ASSERT_TRUE(contract::writeBmp(picture.string(), 20, 10, {200, 40, 40}));
         }
-        if (c.sound) {
-            writeFile(folder.path() / "door.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+        if (c.picture == File::Bad) {
+            std::filesystem::resize_file(picture, std::filesystem::file_size(picture) / 2);
+        }
+        if (c.sound != File::Missing) {
+            const char* start =
+                c.sound == File::Good ? "RIFF\x24\0\0\0WAVEfmt " : "OggS, not a RIFF";
+            writeFile(folder.path() / "door.wav", std::string(start, 16));
         }
         const ProgramRun run =
             runReader({"--book", QString::fromStdString(folder.path().string())});
