@@ -51,35 +51,10 @@ QWidget* AuthorPanel::makeNavigationPart() {
     paragraph_->setAccessibleName("Paragraph on screen");
     paragraph_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     form->addRow("Paragraph on screen:", paragraph_);
-
-    auto* goRow = new QHBoxLayout;
-    goTo_ = new QLineEdit(part);
-    goTo_->setAccessibleName("Go to paragraph");
-    goTo_->setPlaceholderText("number or name");
-    goButton_ = new QPushButton("&Go", part);
-    goButton_->setAccessibleName("Go to this paragraph");
-    goButton_->setAutoDefault(false);
-    goRow->addWidget(goTo_);
-    goRow->addWidget(goButton_);
     auto* goLabel = new QLabel("Go to &paragraph:", part);
+    form->addRow(goLabel, makeGoToRow(part));
     goLabel->setBuddy(goTo_);
-    form->addRow(goLabel, goRow);
-    const auto go = [this] { emit goToRequested(goTo_->text().trimmed()); };
-    connect(goTo_, &QLineEdit::returnPressed, this, go);
-    connect(goButton_, &QPushButton::clicked, this, go);
-
-    auto* reloadRow = new QHBoxLayout;
-    reload_ = new QPushButton("&Reload now", part);
-    reload_->setAccessibleName("Reload now");
-    reload_->setAutoDefault(false);
-    status_ = new QLabel(part);
-    status_->setAccessibleName("Last compiled");
-    status_->setWordWrap(true);
-    reloadRow->addWidget(reload_);
-    reloadRow->addWidget(status_, 1);
-    form->addRow(reloadRow);
-    connect(reload_, &QPushButton::clicked, this, &AuthorPanel::reloadRequested);
-
+    form->addRow(makeReloadRow(part));
     problem_ = new QLabel(part);
     problem_->setAccessibleName("Problem");
     problem_->setWordWrap(true);
@@ -87,6 +62,36 @@ QWidget* AuthorPanel::makeNavigationPart() {
     problem_->hide();
     form->addRow(problem_);
     return part;
+}
+
+QLayout* AuthorPanel::makeGoToRow(QWidget* part) {
+    auto* row = new QHBoxLayout;
+    goTo_ = new QLineEdit(part);
+    goTo_->setAccessibleName("Go to paragraph");
+    goTo_->setPlaceholderText("number or name");
+    goButton_ = new QPushButton("&Go", part);
+    goButton_->setAccessibleName("Go to this paragraph");
+    goButton_->setAutoDefault(false);
+    row->addWidget(goTo_);
+    row->addWidget(goButton_);
+    const auto go = [this] { emit goToRequested(goTo_->text().trimmed()); };
+    connect(goTo_, &QLineEdit::returnPressed, this, go);
+    connect(goButton_, &QPushButton::clicked, this, go);
+    return row;
+}
+
+QLayout* AuthorPanel::makeReloadRow(QWidget* part) {
+    auto* row = new QHBoxLayout;
+    reload_ = new QPushButton("&Reload now", part);
+    reload_->setAccessibleName("Reload now");
+    reload_->setAutoDefault(false);
+    status_ = new QLabel(part);
+    status_->setAccessibleName("Last compiled");
+    status_->setWordWrap(true);
+    row->addWidget(reload_);
+    row->addWidget(status_, 1);
+    connect(reload_, &QPushButton::clicked, this, &AuthorPanel::reloadRequested);
+    return row;
 }
 
 QWidget* AuthorPanel::makeFindingsPart() {

@@ -13,6 +13,7 @@
 #include "tools/preview/PreviewSession.h"
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -58,6 +59,8 @@ class AuthorPanel final : public QWidget {
     QWidget* makeFindingsPart();
     QWidget* makeVariablesPart();
     QWidget* makeNavigationPart();
+    QLayout* makeGoToRow(QWidget* part);
+    QLayout* makeReloadRow(QWidget* part);
     void onCellChanged(QTableWidgetItem* item);
     void fillRow(int row, const VariableRow& variable);
 
