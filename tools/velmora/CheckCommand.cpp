@@ -1,6 +1,7 @@
-// `velmora check SRC [--json]`: every finding of a book's source at once, each as
-// `file:line:column: error|warning: message [rule]` sorted by place, then a summary line; or
-// with --json the same findings as one JSON array. Exits with 1 when any finding is an error.
+// `velmora check SRC [--since OLD_SRC] [--json]`: every finding of a book's source at once, each
+// as `file:line:column: error|warning: message [rule]` sorted by place, then a summary line; or
+// with --json the same findings as one JSON array. With --since, also what the new version would
+// break in progress saved with the old one. Exits with 1 when any finding is an error.
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/checker/BookChecker.h"
+#include "tools/checker/SaveCompatibility.h"
 #include "tools/velmora/Subcommands.h"
 
 namespace velmora {
@@ -17,6 +19,7 @@ namespace {
 
 struct CheckOptions {
     std::filesystem::path source;
+    std::filesystem::path since;  // empty: no older version to compare with
     bool json = false;
 };
 
@@ -39,7 +42,9 @@ nlohmann::ordered_json findingsJson(const std::vector<Finding>& findings) {
 }
 
 void runCheck(const CheckOptions& options, const ToolConsole& console) {
-    const std::vector<Finding> findings = checkBookFolder(options.source);
+    const std::vector<Finding> findings = options.since.empty()
+                                              ? checkBookFolder(options.source)
+                                              : checkBookFolderSince(options.source, options.since);
     if (options.json) {
         // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
         console.out << findingsJson(findings).dump(2, ' ', false,
@@ -65,6 +70,10 @@ void addCheckCommand(CLI::App& app, const ToolConsole& console) {
     CLI::App* check = app.add_subcommand(
         "check", "Report every fault of a book's source folder that a reader would meet");
     addSourceOption(*check, options->source);
+    check
+        ->add_option("--since", options->since,
+                     "Also report what would break progress saved with this older version's folder")
+        ->check(CLI::ExistingDirectory);
     check->add_flag("--json", options->json, "Print the findings as one JSON array");
     check->callback([options, &console] { runCheck(*options, console); });
 }
