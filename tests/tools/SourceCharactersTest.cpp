@@ -8,6 +8,7 @@
 #include "tests/checker/CheckerFixture.h"
 #include "tools/checker/Rules.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/harness/HeadlessPage.h"
 
 namespace velmora {
 namespace {
@@ -187,6 +188,25 @@ TEST(SourceCharacters, ACheckerFindingAfterAnAccentedLetterIsAtItsCharacter) {
               (std::vector<test::Found>{
                   {checker::rules::kNoEffect, test::kFixtureLine, 9, Severity::Warning}}))
         << test::listed(findings);
+}
+
+// The headless backend gives every byte the width of one character: a label with a curly
+// apostrophe is as wide as one with three letters (from UTF-8 it would have been five bytes).
+TEST(SourceCharacters, TheHeadlessBackendMeasuresAConvertedCharacterAsOne) {
+    const CompileResult result = compileUnchecked(
+        "[paragraph 1]\n<M \"a\xE2\x80\x99"
+        "c\" 1> <M \"abc\" 1> <G>\n");
+    ASSERT_TRUE(result.ok()) << ::testing::PrintToString(messagesOf(result));
+    HeadlessPage page(result.book->book());
+    page.showPage(2, 600, 400);  // paragraph 1
+    const ControlRecord* curly = page.platform.controls().liveControl(kWordButtonIdBase);
+    const ControlRecord* letters = page.platform.controls().liveControl(kWordButtonIdBase + 1);
+    ASSERT_NE(curly, nullptr);
+    ASSERT_NE(letters, nullptr);
+    EXPECT_EQ(curly->text,
+              "a\x92"
+              "c");
+    EXPECT_EQ(curly->place.width(), letters->place.width());
 }
 
 }  // namespace
