@@ -3,8 +3,8 @@
 // A line whose trimmed text starts with `[` and ends with `]` is always a section header, also
 // inside a paragraph's text. Outside paragraph text, blank lines and lines starting with `#`
 // are skipped. Each line is converted from UTF-8 to the book's character set as it is read (a
-// comment is only checked to be UTF-8). After a bad section header the lines up to the next header
-// are skipped, so one mistake gives one message.
+// comment is only checked to be UTF-8). After a bad section header the lines up to the next
+// header are skipped, so one mistake gives one message.
 #include <optional>
 #include <set>
 
