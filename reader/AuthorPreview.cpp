@@ -16,6 +16,8 @@
 #include <QTime>
 #include <QTimer>
 
+#include "platform/qt/BookText.h"
+
 namespace velmora {
 
 namespace {
@@ -176,7 +178,7 @@ void AuthorPreview::showCompiled(bool shown) {
 void AuthorPreview::refreshPanel() {
     refreshScheduled_ = false;
     panel_->setWindowTitle(
-        QString("Author panel: %1").arg(QString::fromLatin1(session_.book().book().info.title)));
+        QString("Author panel: %1").arg(fromBookText(session_.book().book().info.title)));
     panel_->showParagraph(QString::fromStdString(session_.currentParagraph()));
     panel_->showVariables(session_.variables());
 }

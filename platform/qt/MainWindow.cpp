@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <algorithm>
 
+#include "platform/qt/BookText.h"
 #include "platform/qt/KeyMapping.h"
 #include "platform/qt/PageScrollBar.h"
 #include "platform/qt/PageWidget.h"
@@ -21,7 +22,7 @@ MainWindow::MainWindow(const MainWindowSettings& settings, const QFont& font)
     // First, so that the menu bar is measured once, with this font, and no font change goes
     // through the widgets afterwards.
     setFont(font);
-    setWindowTitle(QString::fromLatin1(settings.caption != nullptr ? settings.caption : ""));
+    setWindowTitle(fromBookText(settings.caption));
     buildMenu(settings);
 
     auto* central = new QWidget(this);
@@ -43,12 +44,10 @@ void MainWindow::setHandlers(Handlers handlers) {
 }
 
 void MainWindow::buildMenu(const MainWindowSettings& settings) {
-    QMenu* menu = menuBar()->addMenu(
-        QString::fromLatin1(settings.menuTitle != nullptr ? settings.menuTitle : ""));
+    QMenu* menu = menuBar()->addMenu(fromBookText(settings.menuTitle));
     for (int i = 0; settings.menuItems != nullptr && i < settings.menuItemCount; ++i) {
         const MenuItem& item = settings.menuItems[i];
-        QAction* action =
-            menu->addAction(QString::fromLatin1(item.text != nullptr ? item.text : ""));
+        QAction* action = menu->addAction(fromBookText(item.text));
         const int commandId = item.commandId;
         connect(action, &QAction::triggered, this, [this, commandId] {
             if (handlers_.command) {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/qt/BookText.h"
+
 namespace velmora {
 
 PainterSurface::PainterSurface(const FontTable& fonts, const BitmapTable& bitmaps)
@@ -19,7 +21,7 @@ QString PainterSurface::toQString(const char* text, int length) {
     if (text == nullptr || length <= 0) {
         return QString();
     }
-    return QString::fromLatin1(text, length);
+    return fromBookText(text, length);
 }
 
 FontHandle PainterSurface::selectFont(FontHandle font) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/qt/AnswerBox.h"
+#include "platform/qt/BookText.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/OwnerDrawnButton.h"
 #include "platform/qt/PageWidget.h"
@@ -109,7 +110,7 @@ void QtControls::drawItem(int commandId, QPainter& painter, Rect rect) {
 
 QWidget* QtControls::makeControlWidget(const ControlSettings& settings) {
     QWidget* page = &state_.window->page();
-    const QString label = QString::fromLatin1(settings.text != nullptr ? settings.text : "");
+    const QString label = fromBookText(settings.text);
     switch (settings.kind) {
         case ControlKind::AnswerBox: {
             auto* box = new AnswerBox(settings.commandId, page);
@@ -237,7 +238,7 @@ int QtControls::controlText(ControlHandle handle, char* buffer, int capacity) {
     QByteArray text;
     if (control != nullptr) {
         auto* box = qobject_cast<QLineEdit*>(control->widget);
-        text = box != nullptr ? box->text().toLatin1() : QByteArray::fromStdString(control->text);
+        text = box != nullptr ? toBookText(box->text()) : QByteArray::fromStdString(control->text);
     }
     const int length = std::min(static_cast<int>(text.size()), capacity - 1);
     std::memcpy(buffer, text.constData(), static_cast<std::size_t>(length));

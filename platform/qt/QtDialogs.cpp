@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "platform/qt/BookText.h"
 #include "platform/qt/MainWindow.h"
 
 namespace velmora {
@@ -15,9 +16,9 @@ MessageBoxAnswer QtDialogs::messageBox(const char* text, const char* caption,
     }
     QWidget* parent = owner == MessageBoxOwner::MainWindow ? state_.window : nullptr;
     QMessageBox box(parent);
-    box.setWindowTitle(QString::fromLatin1(shownCaption));
+    box.setWindowTitle(fromBookText(shownCaption));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromLatin1(shownText));
+    box.setText(fromBookText(shownText));
     box.setWindowModality(Qt::ApplicationModal);
     if (buttons == MessageBoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -6,8 +6,8 @@
 // its bitmaps, icons and wave sounds by number or name (files, or Qt resource paths ":/...")
 // before the reader asks for them.
 //
-// Text: the reader's 8-bit characters are read as Latin-1. Fonts are DejaVu Sans by pixel
-// height; the window font is 14 pixels (16 high, 7 wide on average).
+// Text: the reader's 8-bit characters are Windows-1252 (platform/qt/BookText.h). Fonts are DejaVu
+// Sans by pixel height; the window font is 14 pixels (16 high, 7 wide on average).
 #pragma once
 
 #include <QString>

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/BookText.h"
 #include "platform/qt/ComeForwardChannel.h"
 #include "platform/qt/FileIconEngine.h"
 #include "platform/qt/MainWindow.h"
@@ -186,7 +187,7 @@ Rect QtWindow::clientRect() {
 
 void QtWindow::setCaption(const char* caption) {
     if (state_.window != nullptr) {
-        state_.window->setWindowTitle(QString::fromLatin1(caption != nullptr ? caption : ""));
+        state_.window->setWindowTitle(fromBookText(caption));
     }
 }
 

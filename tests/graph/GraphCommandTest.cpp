@@ -127,7 +127,7 @@ TEST(GraphCommand, TextIsQuotedForDotAndTheBookEightBitTextBecomesUtf8) {
     TempFolder folder;
     folder.write("src/book.txt",
                  "[book]\ntitle: Say \"hi\" \\ bye\n"
-                 "[paragraph 1]\n<H>Caf\xE9 \"Noir\"<J> <P> Here. <M \"On\" 2> <G>\n"
+                 "[paragraph 1]\n<H>Caf\xC3\xA9 \"Noir\"<J> <P> Here. <M \"On\" 2> <G>\n"
                  "[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n[paragraph 4]\nz <G>\n");
     const ToolRun run = callTool({"graph", (folder.path() / "src").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -41,9 +41,11 @@ inline std::string longParagraph() {
 
 inline constexpr int kLongRoadPage = 31;
 
-// The shell fixture's book with the long paragraph, its files named inside `folder`.
-inline std::unique_ptr<CompiledBook> compileInto(const std::filesystem::path& folder) {
-    CompileResult result = compileBookText(std::string(kFixtureBook) + longParagraph(), folder,
+// The shell fixture's book with the long paragraph (or other sections after it), its files
+// named inside `folder`.
+inline std::unique_ptr<CompiledBook> compileInto(const std::filesystem::path& folder,
+                                                 const std::string& moreSections) {
+    CompileResult result = compileBookText(std::string(kFixtureBook) + moreSections, folder,
                                            "book.txt", {.checkFiles = false});
     for (const Diagnostic& diagnostic : result.diagnostics) {
         ADD_FAILURE() << diagnostic.toString();
@@ -53,7 +55,8 @@ inline std::unique_ptr<CompiledBook> compileInto(const std::filesystem::path& fo
 
 class QtReaderFixture : public ::testing::Test {
   protected:
-    QtReaderFixture() : book_(compileInto(pictures_.path())) {
+    explicit QtReaderFixture(const std::string& moreSections = longParagraph())
+        : book_(compileInto(pictures_.path(), moreSections)) {
         for (const ProgramBitmap& bitmap : kProgramBitmaps) {
             platform_.registerBitmap(bitmap.resourceId,
                                      QString::fromLatin1(VELMORA_SOURCE_DIR "/") + bitmap.file);

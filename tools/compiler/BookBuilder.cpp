@@ -4,6 +4,7 @@
 
 #include "tools/compiler/ResourceFiles.h"
 #include "tools/compiler/SourceText.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 
 namespace velmora::compiler {
 
@@ -14,8 +15,9 @@ constexpr int kFirstReservedBitmap = 1107;
 constexpr int kLastReservedBitmap = 1115;
 constexpr int kLargestPictureSide = 32767;
 
+// The file as the file system names it: the source's text is held in the book's character set.
 std::filesystem::path resolve(const std::filesystem::path& folder, const std::string& file) {
-    return std::filesystem::absolute(folder / file).lexically_normal();
+    return std::filesystem::absolute(folder / windows1252ToUtf8(file)).lexically_normal();
 }
 
 std::string quoted(const std::string& text) {

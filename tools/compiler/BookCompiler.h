@@ -26,7 +26,7 @@ struct Diagnostic {
     // The short name `velmora check` shows it with: "source" for most problems of the source,
     // or the name of a limit of the reader.
     std::string rule = "source";
-    // From 1, counting bytes as SourcePosition does; 0 when the problem is the whole line.
+    // From 1, counting characters as SourcePosition does; 0 when the problem is the whole line.
     int column = 0;
 
     // "file:line:column: message", or "file:line: message" without a column.
@@ -49,7 +49,8 @@ struct SoundResource {
     int line = 0;  // of its row in the sound table
 };
 
-// A place in the book's source: line and column from 1 (a column counts bytes, a tab is one).
+// A place in the book's source: line and column from 1 (a column counts characters as an
+// editor shows them, however many bytes of UTF-8 each takes; a tab is one).
 struct SourcePosition {
     int line = 0;
     int column = 0;

@@ -9,11 +9,13 @@
 
 #include "story/Book.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 
 namespace velmora::compiler {
 
-// The text with every control character (a NUL, a line break ...) written as \xNN, so that a
-// message that quotes the author's text stays one printable line.
+// A message that quotes the author's text, which the compiler holds in the book's character
+// set, as one printable line of UTF-8: every control character (a NUL, a line break ...) is
+// written as \xNN.
 inline std::string printable(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -25,7 +27,7 @@ inline std::string printable(std::string_view text) {
             out += c;
         }
     }
-    return out;
+    return windows1252ToUtf8(out);
 }
 
 // Collects `file:line: message` diagnostics for one source file.
@@ -40,6 +42,10 @@ class DiagnosticSink {
     // A problem at one place of a line: `file:line:column: message`.
     void errorAt(SourcePosition at, const std::string& message) {
         out_.push_back({file_, at.line, printable(message), "source", at.column});
+    }
+    // A character the source cannot hold: the message is UTF-8 already, as the source was.
+    void characterError(SourcePosition at, const std::string& utf8Message) {
+        out_.push_back({file_, at.line, utf8Message, "source", at.column});
     }
     bool empty() const { return out_.empty(); }
 

@@ -2,13 +2,15 @@
 //
 // A line whose trimmed text starts with `[` and ends with `]` is always a section header, also
 // inside a paragraph's text. Outside paragraph text, blank lines and lines starting with `#`
-// are skipped. After a bad section header the lines up to the next header are skipped, so one
-// mistake gives one message.
+// are skipped. Each line is converted from UTF-8 to the book's character set as it is read (a
+// comment is only checked to be UTF-8). After a bad section header the lines up to the next
+// header are skipped, so one mistake gives one message.
 #include <optional>
 #include <set>
 
 #include "tools/compiler/BookSource.h"
 #include "tools/compiler/SourceText.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/compiler/WordCutter.h"
 
 namespace velmora::compiler {
@@ -33,7 +35,19 @@ class SourceReader {
     }
 
   private:
-    void readLine(std::string_view line, int lineNumber) {
+    void readLine(std::string_view written, int lineNumber) {
+        if (!holdsText(trim(written))) {
+            // A comment is no book text, but the file is UTF-8 all through.
+            if (section_ != Section::Skip) {
+                reportCharacters(utf8Problems(written), lineNumber);
+            }
+            return;
+        }
+        std::vector<CharacterProblem> problems;
+        text_ = utf8ToWindows1252(written, problems);
+        reportCharacters(problems, lineNumber);
+        // From here on a byte is a character, so the offsets in the line are its columns.
+        const std::string_view line = text_;
         line_ = line;
         const std::string_view trimmed = trim(line);
         if (isHeader(trimmed)) {
@@ -43,9 +57,6 @@ class SourceReader {
         }
         if (section_ == Section::Paragraph) {
             cutter_.addLine(line, lineNumber, sink_);
-            return;
-        }
-        if (trimmed.empty() || trimmed.front() == '#' || section_ == Section::Skip) {
             return;
         }
         if (trimmed.find('\0') != std::string_view::npos) {
@@ -66,6 +77,21 @@ class SourceReader {
             default:
                 readFieldLine(trimmed, lineNumber);
                 break;
+        }
+    }
+
+    // Headers, paragraph text and the lines of the other sections; not blank lines, comments
+    // or the lines after a bad header.
+    bool holdsText(std::string_view trimmed) const {
+        if (isHeader(trimmed) || section_ == Section::Paragraph) {
+            return true;
+        }
+        return !trimmed.empty() && trimmed.front() != '#' && section_ != Section::Skip;
+    }
+
+    void reportCharacters(const std::vector<CharacterProblem>& problems, int line) {
+        for (const CharacterProblem& problem : problems) {
+            sink_.characterError({line, problem.column}, problem.message);
         }
     }
 
@@ -349,6 +375,7 @@ class SourceReader {
 
     DiagnosticSink& sink_;
     BookSource book_;
+    std::string text_;       // the line being read, in the book's character set
     std::string_view line_;  // the line being read, for the columns of names
     Section section_ = Section::None;
     int number_ = 0;                             // of the numbered section being read

@@ -2,6 +2,16 @@
 
 namespace velmora::compiler {
 
+namespace {
+
+// “ ” ‘ ’ in the book's character set.
+bool isCurlyQuote(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x91 && byte <= 0x94;
+}
+
+}  // namespace
+
 void WordCutter::addLine(std::string_view line, int lineNumber, DiagnosticSink& sink) {
     bool nulReported = false;
     if (quoted_) {
@@ -17,7 +27,7 @@ void WordCutter::addLine(std::string_view line, int lineNumber, DiagnosticSink& 
                 nulReported = true;
             }
         } else {
-            addCharacter(c, lineNumber, static_cast<int>(i) + 1);
+            addCharacter(c, {lineNumber, static_cast<int>(i) + 1}, sink);
         }
     }
     if (quoted_) {
@@ -27,22 +37,47 @@ void WordCutter::addLine(std::string_view line, int lineNumber, DiagnosticSink& 
     }
 }
 
-void WordCutter::addCharacter(char c, int lineNumber, int column) {
+void WordCutter::addCharacter(char c, SourcePosition at, DiagnosticSink& sink) {
     if (quoted_) {
         word_ += c;
         quoted_ = c != '"';
-    } else if (c == ' ' || c == '\t') {
+        return;
+    }
+    followCommand(c, at, sink);
+    if (c == ' ' || c == '\t') {
         endWord();
     } else {
         if (word_.empty()) {
-            places_.push_back({assembledLength_, {lineNumber, column}});
+            places_.push_back({assembledLength_, at});
         }
         word_ += c;
         if (c == '"') {
             quoted_ = true;
-            quoteLine_ = lineNumber;
+            quoteLine_ = at.line;
         }
     }
+}
+
+void WordCutter::followCommand(char c, SourcePosition at, DiagnosticSink& sink) {
+    if (c == '<') {
+        inCommand_ = true;
+        commandLength_ = 0;
+        curlyQuoteReported_ = false;
+    }
+    if (!inCommand_) {
+        return;
+    }
+    ++commandLength_;
+    // An argument starts after the letter, or after a blank; answers and conditions start with
+    // a parenthesis, so an apostrophe inside them is prose.
+    const bool argumentStart = commandLength_ == 3 || (commandLength_ > 3 && word_.empty());
+    if (argumentStart && isCurlyQuote(c) && !curlyQuoteReported_) {
+        sink.errorAt(at,
+                     "a label is written between straight double quotes \"...\": curly "
+                     "quotes (\x93 \x94 \x91 \x92) do not make one");
+        curlyQuoteReported_ = true;
+    }
+    inCommand_ = c != '>';
 }
 
 std::vector<std::string> WordCutter::finish(DiagnosticSink& sink) {
