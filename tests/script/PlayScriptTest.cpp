@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/script/PlayScript.h"
@@ -93,6 +94,25 @@ TEST(PlayScript, TheFirstBadLineIsNamedWithWhatIsWrong) {
         ASSERT_TRUE(parsed.error);
         EXPECT_EQ(parsed.error->line, bad.line);
         EXPECT_EQ(parsed.error->message, bad.message);
+    }
+}
+
+// The tool names the closest commands for a word that is none: the script says which word it
+// was, and only then.
+TEST(PlayScript, AnUnknownFirstWordIsKeptForTheToolToMatch) {
+    const std::pair<const char*, const char*> cases[] = {{"dump\nclik 5000\n", "clik"},
+                                                         {"Dump\n", "Dump"},
+                                                         {"click five\n", ""},
+                                                         {"key Left\n", ""}};
+    for (const auto& [text, word] : cases) {
+        SCOPED_TRACE(text);
+        const ParsedScript parsed = parsePlayScript(text);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->unknownCommand, word);
+    }
+    for (const std::string& name : scriptCommandNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(parsePlayScript(name + "\n").error.value_or(ScriptError{}).unknownCommand, name);
     }
 }
 

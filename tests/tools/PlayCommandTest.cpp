@@ -277,6 +277,7 @@ struct BadLine {
 TEST(PlayCommand, ABadLineNamesItsLineAndExitsWithTwoSavingNothing) {
     const BadLine cases[] = {
         {"dump\nfrobnicate\n", "2: unknown command 'frobnicate'"},
+        {"timer\nclik 5000\n", "2: unknown command 'clik', did you mean 'click'?"},
         {"# a comment\n\n   \n command x\n", "4: bad number 'x'"},
         {"click 99999999999\n", "1: bad number '99999999999'"},
         {"command\n", "1: command needs an id"},

@@ -70,6 +70,19 @@ std::string_view takeWord(std::string_view& rest) {
     return word;
 }
 
+const ActionName* actionNamed(std::string_view word) {
+    for (const ActionName& name : kActionNames) {
+        if (word == name.name) {
+            return &name;
+        }
+    }
+    return nullptr;
+}
+
+std::string firstWord(std::string_view content) {
+    return std::string(takeWord(content));
+}
+
 // Reads the words of one script line after its action word; the first mistake is kept.
 class LineParser {
   public:
@@ -128,12 +141,7 @@ std::optional<std::string> parseLine(std::string_view content, ScriptStep& step)
     std::string_view rest = content;
     const std::string_view word = takeWord(rest);
     LineParser parser(rest);
-    const ActionName* known = nullptr;
-    for (const ActionName& name : kActionNames) {
-        if (word == name.name) {
-            known = &name;
-        }
-    }
+    const ActionName* known = actionNamed(word);
     if (known == nullptr) {
         return "unknown command '" + std::string(word) + "'";
     }
@@ -179,6 +187,14 @@ std::string scriptLine(const ScriptStep& step) {
     }
 }
 
+std::vector<std::string> scriptCommandNames() {
+    std::vector<std::string> names;
+    for (const ActionName& known : kActionNames) {
+        names.emplace_back(known.name);
+    }
+    return names;
+}
+
 std::string scriptComment(std::string_view text) {
     return "# " + std::string(text);
 }
@@ -195,13 +211,18 @@ ParsedScript parsePlayScript(std::string_view text) {
             continue;
         }
         if (!script.steps.empty() && script.steps.back().step.action == ScriptAction::Quit) {
-            script.error = ScriptError{number, "nothing can follow 'quit' (line " +
-                                                   std::to_string(script.steps.back().line) + ")"};
+            script.error = ScriptError{
+                number,
+                "nothing can follow 'quit' (line " + std::to_string(script.steps.back().line) + ")",
+                {}};
             return script;
         }
         ScriptStep step;
         if (std::optional<std::string> error = parseLine(content, step)) {
-            script.error = ScriptError{number, std::move(*error)};
+            script.error = ScriptError{number, std::move(*error), {}};
+            if (actionNamed(firstWord(content)) == nullptr) {
+                script.error->unknownCommand = firstWord(content);
+            }
             return script;
         }
         script.steps.push_back({number, std::move(step)});

@@ -72,7 +72,11 @@ struct NumberedStep {
 struct ScriptError {
     int line = 0;
     std::string message;
+    std::string unknownCommand;  // the line's first word when it is no command, else empty
 };
+
+// The words a script line may start with, as scriptLine writes them.
+std::vector<std::string> scriptCommandNames();
 
 struct ParsedScript {
     std::vector<NumberedStep> steps;

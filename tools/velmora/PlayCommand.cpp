@@ -21,6 +21,7 @@
 #include "shell/NavigationBar.h"
 #include "shell/ReaderNavigation.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/compiler/BookNames.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/harness/TemporaryFolder.h"
 #include "tools/script/PlayScript.h"
@@ -71,7 +72,9 @@ std::vector<NumberedStep> readScript(const std::filesystem::path& script) {
     }
     ParsedScript parsed = parsePlayScript(text);
     if (parsed.error) {
-        badLine(script, parsed.error->line, parsed.error->message);
+        badLine(script, parsed.error->line,
+                parsed.error->message +
+                    didYouMean(closeMatches(parsed.error->unknownCommand, scriptCommandNames())));
     }
     return std::move(parsed.steps);
 }
