@@ -31,6 +31,7 @@ const std::vector<StepCase> kStepCases = {
     {ScriptStep::of(ScriptAction::Yes), "yes"},
     {ScriptStep::of(ScriptAction::No), "no"},
     {ScriptStep::of(ScriptAction::Dump), "dump"},
+    {ScriptStep::dumpAsText(), "dump text"},
     {ScriptStep::seedWith(0), "seed 0"},
     {ScriptStep::seedWith(4294967295u), "seed 4294967295"},
     {ScriptStep::of(ScriptAction::Quit), "quit"},
@@ -87,6 +88,7 @@ TEST(PlayScript, TheFirstBadLineIsNamedWithWhatIsWrong) {
         {"timer now\n", 1, "unexpected 'now' after timer"},
         {"click 1 2\n", 1, "unexpected '2' after click"},
         {"quit\n# done\n\ndump\n", 4, "nothing can follow 'quit' (line 1)"},
+        {"dump json\n", 1, "unexpected 'json' after dump: write dump or dump text"},
     };
     for (const BadScript& bad : cases) {
         SCOPED_TRACE(bad.text);

@@ -111,6 +111,14 @@ class LineParser {
              "': use PageUp, PageDown, Home, End, Up or Down");
         return Key::Other;
     }
+    // `dump` alone, or `dump text`.
+    bool asText() {
+        const std::string_view word = takeWord(rest_);
+        if (!word.empty() && word != "text") {
+            fail("unexpected '" + std::string(word) + "' after dump: write dump or dump text");
+        }
+        return word == "text";
+    }
     // Everything left on the line, blanks inside it included.
     std::string text() {
         if (rest_.empty()) {
@@ -161,6 +169,9 @@ std::optional<std::string> parseLine(std::string_view content, ScriptStep& step)
         case ScriptAction::Seed:
             step.seed = parser.seed();
             break;
+        case ScriptAction::Dump:
+            step.asText = parser.asText();
+            break;
         default:
             break;
     }
@@ -182,6 +193,8 @@ std::string scriptLine(const ScriptStep& step) {
             return line + " " + std::string(keyName(step.key));
         case ScriptAction::Seed:
             return line + " " + std::to_string(step.seed);
+        case ScriptAction::Dump:
+            return step.asText ? line + " text" : line;
         default:
             return line;
     }

@@ -20,6 +20,7 @@
 #include "tools/preview/StoryLookup.h"
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/PageTranscript.h"
+#include "tools/velmora/StoryAssignment.h"
 #include "tools/velmora/Subcommands.h"
 #include "tools/velmora/Terminal.h"
 
@@ -75,9 +76,9 @@ int foundOrFail(const std::string& option, const std::string& text, const Lookup
 }
 
 void applySet(const StoryLookup& lookup, const std::string& text, StoryDatabase& story) {
-    const auto [name, value] = splitAssignment("--set", text);
-    const int variable = foundOrFail("--set", text, lookup.variable(name));
-    story.setVariableValue(variable, foundOrFail("--set", text, lookup.value(variable, value)));
+    if (const std::optional<std::string> error = assignVariable(lookup, "--set", text, story)) {
+        failWith(*error);
+    }
 }
 
 void applyFlag(const StoryLookup& lookup, const std::string& text, StoryDatabase& story) {
