@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/script/PlayScript.h"
@@ -30,6 +31,7 @@ const std::vector<StepCase> kStepCases = {
     {ScriptStep::of(ScriptAction::Yes), "yes"},
     {ScriptStep::of(ScriptAction::No), "no"},
     {ScriptStep::of(ScriptAction::Dump), "dump"},
+    {ScriptStep::dumpAsText(), "dump text"},
     {ScriptStep::seedWith(0), "seed 0"},
     {ScriptStep::seedWith(4294967295u), "seed 4294967295"},
     {ScriptStep::of(ScriptAction::Quit), "quit"},
@@ -86,6 +88,7 @@ TEST(PlayScript, TheFirstBadLineIsNamedWithWhatIsWrong) {
         {"timer now\n", 1, "unexpected 'now' after timer"},
         {"click 1 2\n", 1, "unexpected '2' after click"},
         {"quit\n# done\n\ndump\n", 4, "nothing can follow 'quit' (line 1)"},
+        {"dump json\n", 1, "unexpected 'json' after dump: write dump or dump text"},
     };
     for (const BadScript& bad : cases) {
         SCOPED_TRACE(bad.text);
@@ -93,6 +96,25 @@ TEST(PlayScript, TheFirstBadLineIsNamedWithWhatIsWrong) {
         ASSERT_TRUE(parsed.error);
         EXPECT_EQ(parsed.error->line, bad.line);
         EXPECT_EQ(parsed.error->message, bad.message);
+    }
+}
+
+// The tool names the closest commands for a word that is none: the script says which word it
+// was, and only then.
+TEST(PlayScript, AnUnknownFirstWordIsKeptForTheToolToMatch) {
+    const std::pair<const char*, const char*> cases[] = {{"dump\nclik 5000\n", "clik"},
+                                                         {"Dump\n", "Dump"},
+                                                         {"click five\n", ""},
+                                                         {"key Left\n", ""}};
+    for (const auto& [text, word] : cases) {
+        SCOPED_TRACE(text);
+        const ParsedScript parsed = parsePlayScript(text);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->unknownCommand, word);
+    }
+    for (const std::string& name : scriptCommandNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(parsePlayScript(name + "\n").error.value_or(ScriptError{}).unknownCommand, name);
     }
 }
 

@@ -51,7 +51,8 @@ TEST(BuildCommand, AnErrorOfTheChecksStopsTheBuildBeforeAnythingIsWritten) {
     EXPECT_EQ(run.err, file +
                            ":4:31: error: picture 9 is not in [pictures]: nothing is shown "
                            "[picture]\n" +
-                           file + ":4:34: warning: <K> does nothing [no-effect]\n");
+                           file + ":4:34: warning: <K> does nothing [no-effect]\n" +
+                           "velmora build: 1 error, 1 warning: nothing was written\n");
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(out));
 }
@@ -68,7 +69,7 @@ TEST(BuildCommand, WarningsArePrintedAndTheBuildGoesOn) {
     EXPECT_TRUE(std::filesystem::exists(out / "BookTables.cpp"));
 }
 
-TEST(BuildCommand, BadSourceReportsEveryProblemAndWritesNothing) {
+TEST(BuildCommand, BadSourceReportsEveryProblemAsCheckDoesAndWritesNothing) {
     TempFolder folder;
     folder.write("src/book.txt", "[book]\ncolour: red\n[paragraph 1]\n\"open\n[chapter 2]\n");
     const auto out = folder.path() / "out";
@@ -76,9 +77,11 @@ TEST(BuildCommand, BadSourceReportsEveryProblemAndWritesNothing) {
         callTool({"build", (folder.path() / "src").string(), "--out", out.string()});
     const std::string file = (folder.path() / "src" / "book.txt").string();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, file + ":2: unknown field 'colour'\n" + file +
-                           ":4: unterminated quoted label\n" + file +
-                           ":5: unknown section [chapter 2]\n");
+    // In check's own form: a problem of a whole line points at its first column.
+    EXPECT_EQ(run.err, file + ":2:1: error: unknown field 'colour' [source]\n" + file +
+                           ":4:1: error: unterminated quoted label [source]\n" + file +
+                           ":5:1: error: unknown section [chapter 2] [source]\n" +
+                           "velmora build: 3 errors, 0 warnings: nothing was written\n");
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -170,6 +170,81 @@ TEST(DumpCommand, BadPageOrOptionGivesOneLineAndExitCodeTwo) {
     EXPECT_EQ(runDump("1 --colour red").exitCode, 2);  // the command line parser's own check
 }
 
+TEST(DumpCommand, NeitherAParagraphNorAPageSaysSo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "velmora dump: give a paragraph (a number from 0 to 530 or a name) or --page N\n"},
+        {"--set 1=1",
+         "velmora dump: give a paragraph (a number from 0 to 530 or a name) or --page N\n"},
+        {"1 --page 2", "velmora dump: give a paragraph or --page, not both\n"}};
+    for (const auto& [argument, err] : cases) {
+        SCOPED_TRACE(argument);
+        const ToolRun run = runDump(argument);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, err);
+    }
+}
+
+const std::string kPlayBook = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/play";
+
+// The text of the first text item, or "".
+std::string firstText(const json& items) {
+    for (const json& item : items) {
+        if (item["kindName"] == "text") {
+            return item["text"];
+        }
+    }
+    return "";
+}
+
+struct BuiltInPageCase {
+    const char* arguments;
+    const char* firstText;    // the text of the page's first text item
+    const char* firstButton;  // the label of its first button, or "" for none
+};
+
+// The play fixture has no paragraphs 5 and 6: the reader builds the Information Screen and the
+// hints page itself, and the dump shows them as it does, not a missing paragraph.
+TEST(DumpCommand, TheReadersOwnInformationAndHintsPagesAreShownAsTheReaderBuildsThem) {
+    const BuiltInPageCase cases[] = {
+        {"5", "You have the following items", ""},
+        {"--page 6", "You have the following items", ""},
+        {"5 --flag coins=1", "You have the following items", "coins"},
+        {"5 --set coins=3 --flag coins=1 --layout 414 552", "You have the following items",
+         "coins"},
+        {"6", "The idea of an Ve", ""},
+    };
+    for (const BuiltInPageCase& built : cases) {
+        SCOPED_TRACE(built.arguments);
+        const ToolRun run = runDumpOf(kPlayBook, built.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json page = json::parse(run.out);
+        EXPECT_EQ(page["messages"], json::array());
+        EXPECT_EQ(page["sounds"], json::array());
+        EXPECT_THAT(firstText(page["items"]), ::testing::StartsWith(built.firstText));
+        if (*built.firstButton == '\0') {
+            EXPECT_EQ(page["buttons"], json::array());
+        } else {
+            ASSERT_FALSE(page["buttons"].empty());
+            EXPECT_EQ(page["buttons"][0]["label"], built.firstButton);
+        }
+    }
+    EXPECT_EQ(runDumpOf(kPlayBook, "5 --text").out, "You have the following items\n");
+}
+
+// A book that gives paragraph 5 text shows it there.
+TEST(DumpCommand, AnInformationParagraphWithTextIsThatParagraph) {
+    TempFolder folder;
+    folder.write("src/book.txt",
+                 "[book]\ntitle: T\n[paragraph 1]\nOne. <G>\n[paragraph 2]\nTwo. <G>\n"
+                 "[paragraph 3]\nThree. <G>\n[paragraph 4]\nFour. <G>\n[paragraph 5]\n"
+                 "<H>What you carry<J> Nothing yet. <G>\n");
+    const ToolRun run = runDumpOf((folder.path() / "src").string(), "5");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json page = json::parse(run.out);
+    EXPECT_EQ(page["items"][0]["text"], "What you carry");
+    EXPECT_EQ(page["messages"], json::array());
+}
+
 // The paragraph number is what the author writes; --page keeps the page index (one more).
 TEST(DumpCommand, TheParagraphNumberAndPageIndexBuildTheSamePage) {
     const ToolRun byParagraph = runDump("2");

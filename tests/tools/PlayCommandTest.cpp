@@ -277,6 +277,7 @@ struct BadLine {
 TEST(PlayCommand, ABadLineNamesItsLineAndExitsWithTwoSavingNothing) {
     const BadLine cases[] = {
         {"dump\nfrobnicate\n", "2: unknown command 'frobnicate'"},
+        {"timer\nclik 5000\n", "2: unknown command 'clik', did you mean 'click'?"},
         {"# a comment\n\n   \n command x\n", "4: bad number 'x'"},
         {"click 99999999999\n", "1: bad number '99999999999'"},
         {"command\n", "1: command needs an id"},
@@ -326,6 +327,63 @@ TEST(PlayCommand, BadCommandLinesExitWithTwo) {
     const PlayRun absent = runPlay({"--script", "/no/such/script.txt"});
     EXPECT_EQ(absent.exitCode, 2);
     EXPECT_EQ(absent.err, "velmora play: cannot read the script '/no/such/script.txt'\n");
+}
+
+struct StartCase {
+    const char* options;
+    int exitCode;
+    const char* err;
+    int currentPage;  // of the first dump, when the run starts
+};
+
+TEST(PlayCommand, StartAndSetBeginAtAParagraphWithThoseValues) {
+    const StartCase cases[] = {
+        {"--start gate", 0, "", kGatePage},
+        {"--start 13 --set coins=9", 0, "", kSignPage + 1},
+        {"--set coins=9", 0, "", kRoadPage},  // the splash pages stand for the road
+        {"--start nowhere", 2, "velmora play: --start nowhere: no paragraph is named 'nowhere'\n",
+         0},
+        {"--set coins=x", 2,
+         "velmora play: --set coins=x: variable 0 (coins) is a number: 'x' is not one\n", 0},
+    };
+    for (const StartCase& start : cases) {
+        SCOPED_TRACE(start.options);
+        TempFolder folder;
+        folder.write("script.txt", "dump\n");
+        const PlayRun run = runPlay(
+            test::arguments({"--script", (folder.path() / "script.txt").string()}, start.options));
+        EXPECT_EQ(run.exitCode, start.exitCode);
+        EXPECT_EQ(run.err, start.err);
+        if (start.exitCode == 0) {
+            ASSERT_EQ(run.dumps.size(), 1u);
+            EXPECT_EQ(run.dumps[0]["currentPage"], start.currentPage);
+        }
+    }
+}
+
+TEST(PlayCommand, DumpTextPrintsThePageAsTheTerminalShowsIt) {
+    TempFolder folder;
+    folder.write("script.txt", "timer\ntimer\nclick 511\nclick 5001\ndump text\n");
+    const test::ToolRun run =
+        test::callTool({"play", kBook, "--script", (folder.path() / "script.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "-- message: " + std::string(kSignMessage) +
+                           " --\n"
+                           "                                    The sign\n"
+                           "A smudge.It reads TOWER. [1] Walk on\n");
+}
+
+// The sample book's first page holds its buttons below the window's lower edge.
+TEST(PlayCommand, AClickOnAButtonBelowTheWindowsEdgeSuggestsScrolling) {
+    TempFolder folder;
+    folder.write("script.txt", "timer\ntimer\nclick 511\nclick 5000\n");
+    const test::ToolRun run = test::callTool({"play", std::string(VELMORA_SOURCE_DIR) + "/book",
+                                              "--script", (folder.path() / "script.txt").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, (folder.path() / "script.txt").string() +
+                           ":4: button 5000 is below the window's lower edge, hidden until the "
+                           "page is scrolled to it: put 'key End' (or 'key PageDown') before "
+                           "the click\n");
 }
 
 TEST(PlayCommand, AProgressFileHeldByAnotherReaderStopsTheStartWithOne) {

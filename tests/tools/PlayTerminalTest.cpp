@@ -67,10 +67,12 @@ const char* const kGate =
     "\n"
     "                                    The gate\n"
     "A gate with a lock. [answer: ____]\n";
+// The tower has no way on: an ending.
 const char* const kTower =
     "\n"
     "                                   The tower\n"
-    "You made it.\n";
+    "You made it.\n"
+    "(this is an ending: type beginning to start the story again, or quit)\n";
 
 TEST(PlayTerminal, PlaysAChoiceAnAnswerInfoAndBackThenSavesOnQuit) {
     TempFolder folder;
@@ -136,6 +138,12 @@ TEST(PlayTerminal, DisabledCommandsAndMistakesSaySoAndKeepThePage) {
         {"3", "There is no choice 3 on this page: choose 1 to 2."},
         {"0", "There is no choice 0 on this page: choose 1 to 2."},
         {"fly", "There is no command 'fly'; type help for the commands."},
+        {"infos", "There is no command 'infos', did you mean 'info'?"},
+        {"goto", "'goto' needs a word after it; type help for the commands."},
+        {"vars now", "'vars' takes no words; type help for the commands."},
+        {"goto 99", "goto 99: paragraph 99 has no text"},
+        {"set coins", "set needs NAME=VALUE, not 'coins'"},
+        {"set purse=1", "set purse=1: no variable is named 'purse'"},
         {"", "Type a choice's number or a command (help lists them)."},
     };
     std::string keys = kToTheRoad;
@@ -221,6 +229,32 @@ TEST(PlayTerminal, WhereNamesTheParagraphOnScreen) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("> where\nparagraph 1\n"));
     EXPECT_THAT(run.out, HasSubstr("? /where\nparagraph 10 gate\n"));
+}
+
+// For testing a book: the variables by name, a value set on the page's entry state (the gate
+// adds 5 coins as it is built, so 3 becomes 8), a jump by name, and commands after ':' at the
+// answer prompt, where a bare word is the answer.
+TEST(PlayTerminal, VarsSetAndGotoTestTheStoryAndColonStartsACommandAtTheAnswerPrompt) {
+    TempFolder folder;
+    const TerminalRun run =
+        play(folder, std::string(kToTheRoad) + "vars\ngoto gate\n:set coins=3\n:vars\nwhere\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("> vars\n0 (coins) = 0\n> goto gate\n(sound: BELL)\n" +
+                                   std::string(kGate) + "? :set coins=3\n(sound: BELL)\n" + kGate +
+                                   "? :vars\n0 (coins) = 8\n? where\n"));
+    // `where` was the answer: a wrong one, which leads to the locked page.
+    EXPECT_THAT(run.out, HasSubstr("? where\n\n                                     Locked\n"));
+}
+
+TEST(PlayTerminal, StartAndSetBeginThereWithThoseValues) {
+    TempFolder folder;
+    const auto progress = folder.path() / "progress";
+    std::filesystem::create_directories(progress);
+    const TerminalRun run = test::callTool(
+        {"play", kBook, "--dir", progress.string(), "--start", "11", "--set", "coins=4"},
+        "vars\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTower) + "> vars\n0 (coins) = 4\n> quit\n");
 }
 
 }  // namespace

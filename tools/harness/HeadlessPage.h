@@ -98,6 +98,9 @@ class HeadlessPage : public WindowEvents, public PageBuilder {
         }
     }
 
+    // The page machinery as one, for code that reads a page of the reader's or of this harness.
+    ReaderPage& readerPage() { return page_; }
+
     HeadlessPlatform platform;
     RecordingNavigation navigation;
     std::uint8_t soundSetting = 1;  // nonzero: sounds on

@@ -70,6 +70,19 @@ std::string_view takeWord(std::string_view& rest) {
     return word;
 }
 
+const ActionName* actionNamed(std::string_view word) {
+    for (const ActionName& name : kActionNames) {
+        if (word == name.name) {
+            return &name;
+        }
+    }
+    return nullptr;
+}
+
+std::string firstWord(std::string_view content) {
+    return std::string(takeWord(content));
+}
+
 // Reads the words of one script line after its action word; the first mistake is kept.
 class LineParser {
   public:
@@ -97,6 +110,14 @@ class LineParser {
         fail("unknown key '" + std::string(word) +
              "': use PageUp, PageDown, Home, End, Up or Down");
         return Key::Other;
+    }
+    // `dump` alone, or `dump text`.
+    bool asText() {
+        const std::string_view word = takeWord(rest_);
+        if (!word.empty() && word != "text") {
+            fail("unexpected '" + std::string(word) + "' after dump: write dump or dump text");
+        }
+        return word == "text";
     }
     // Everything left on the line, blanks inside it included.
     std::string text() {
@@ -128,12 +149,7 @@ std::optional<std::string> parseLine(std::string_view content, ScriptStep& step)
     std::string_view rest = content;
     const std::string_view word = takeWord(rest);
     LineParser parser(rest);
-    const ActionName* known = nullptr;
-    for (const ActionName& name : kActionNames) {
-        if (word == name.name) {
-            known = &name;
-        }
-    }
+    const ActionName* known = actionNamed(word);
     if (known == nullptr) {
         return "unknown command '" + std::string(word) + "'";
     }
@@ -152,6 +168,9 @@ std::optional<std::string> parseLine(std::string_view content, ScriptStep& step)
             break;
         case ScriptAction::Seed:
             step.seed = parser.seed();
+            break;
+        case ScriptAction::Dump:
+            step.asText = parser.asText();
             break;
         default:
             break;
@@ -174,9 +193,19 @@ std::string scriptLine(const ScriptStep& step) {
             return line + " " + std::string(keyName(step.key));
         case ScriptAction::Seed:
             return line + " " + std::to_string(step.seed);
+        case ScriptAction::Dump:
+            return step.asText ? line + " text" : line;
         default:
             return line;
     }
+}
+
+std::vector<std::string> scriptCommandNames() {
+    std::vector<std::string> names;
+    for (const ActionName& known : kActionNames) {
+        names.emplace_back(known.name);
+    }
+    return names;
 }
 
 std::string scriptComment(std::string_view text) {
@@ -195,13 +224,18 @@ ParsedScript parsePlayScript(std::string_view text) {
             continue;
         }
         if (!script.steps.empty() && script.steps.back().step.action == ScriptAction::Quit) {
-            script.error = ScriptError{number, "nothing can follow 'quit' (line " +
-                                                   std::to_string(script.steps.back().line) + ")"};
+            script.error = ScriptError{
+                number,
+                "nothing can follow 'quit' (line " + std::to_string(script.steps.back().line) + ")",
+                {}};
             return script;
         }
         ScriptStep step;
         if (std::optional<std::string> error = parseLine(content, step)) {
-            script.error = ScriptError{number, std::move(*error)};
+            script.error = ScriptError{number, std::move(*error), {}};
+            if (actionNamed(firstWord(content)) == nullptr) {
+                script.error->unknownCommand = firstWord(content);
+            }
             return script;
         }
         script.steps.push_back({number, std::move(step)});

@@ -1,5 +1,5 @@
 // The `velmora play` script: one step a line (a menu or bar command, a click, a typed answer, a
-// key, a splash-timer tick, the answer to the next Yes/No box, a JSON dump of the page, a
+// key, a splash-timer tick, the answer to the next Yes/No box, a dump of the page (JSON or text), a
 // normal close, a seed for the next rolls), `#` comments and blank lines. `velmora play` reads
 // it; `explore` and `verify` write it for every finding. Both go through this one module, so
 // that what is written is always what is read.
@@ -24,6 +24,7 @@ struct ScriptStep {
     std::uint32_t seed = 0;  // Seed
     Key key = Key::Other;    // Key
     std::string text;        // Answer: the text typed, blanks inside it included
+    bool asText = false;     // Dump: the page as text (`dump text`) rather than JSON
 
     static ScriptStep of(ScriptAction action) {
         ScriptStep step;
@@ -42,6 +43,11 @@ struct ScriptStep {
         step.key = key;
         return step;
     }
+    static ScriptStep dumpAsText() {
+        ScriptStep step = of(ScriptAction::Dump);
+        step.asText = true;
+        return step;
+    }
     static ScriptStep seedWith(std::uint32_t seed) {
         ScriptStep step = of(ScriptAction::Seed);
         step.seed = seed;
@@ -56,7 +62,8 @@ struct ScriptStep {
     bool operator==(const ScriptStep&) const = default;
 };
 
-// The line that makes `step` ("click 5001", "answer 4000 river", "key PageDown", "seed 7").
+// The line that makes `step` ("click 5001", "answer 4000 river", "key PageDown", "seed 7",
+// "dump text").
 std::string scriptLine(const ScriptStep& step);
 
 // A comment line: "# " and the text.
@@ -72,7 +79,11 @@ struct NumberedStep {
 struct ScriptError {
     int line = 0;
     std::string message;
+    std::string unknownCommand;  // the line's first word when it is no command, else empty
 };
+
+// The words a script line may start with, as scriptLine writes them.
+std::vector<std::string> scriptCommandNames();
 
 struct ParsedScript {
     std::vector<NumberedStep> steps;

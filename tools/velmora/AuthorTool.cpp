@@ -1,7 +1,10 @@
 #include "tools/velmora/AuthorTool.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "tools/compiler/BookNames.h"
 #include "tools/velmora/Subcommands.h"
 
 namespace velmora {
@@ -9,21 +12,30 @@ namespace velmora {
 namespace {
 
 // A first word that is no option and no subcommand is a mistyped subcommand: say so, and name
-// the ones there are.
+// the closest ones, or else all there are.
 bool reportUnknownSubcommand(const CLI::App& app, const std::vector<std::string>& arguments,
                              std::ostream& err) {
     if (arguments.empty() || arguments.front().empty() || arguments.front()[0] == '-') {
         return false;
     }
     const std::string_view word = arguments.front();
+    std::vector<std::string> names;
     std::string known;
     for (const CLI::App* subcommand : app.get_subcommands([](const CLI::App*) { return true; })) {
         if (subcommand->get_name() == word) {
             return false;
         }
+        names.push_back(subcommand->get_name());
         known += (known.empty() ? "" : ", ") + subcommand->get_name();
     }
-    err << "velmora: unknown subcommand '" << word << "'; the subcommands are " << known << "\n";
+    const std::string guess = didYouMean(closeMatches(word, names));
+    err << "velmora: unknown subcommand '" << word << "'";
+    if (guess.empty()) {
+        err << "; the subcommands are " << known;
+    } else {
+        err << guess;
+    }
+    err << "\n";
     return true;
 }
 

@@ -1,10 +1,14 @@
 // `velmora build SRC --out DIR`: compiles a book's source, runs the checks of `velmora check`
-// on it, and writes the C++ tables and the resource list. Errors of either stop the build
-// before anything is written; warnings are printed and the build goes on.
+// on it, and writes the C++ tables and the resource list. The compiler's problems and the
+// checks' findings are printed as `velmora check` prints them; errors of either stop the build
+// before anything is written, with a summary line; warnings are printed and the build goes on.
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/checker/BookChecker.h"
 #include "tools/compiler/BookCompiler.h"
@@ -24,16 +28,29 @@ std::string counted(long count, const char* thing, const char* things) {
     return std::to_string(count) + " " + (count == 1 ? thing : things);
 }
 
-void runBuild(const BuildOptions& options, const ToolConsole& console) {
-    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
-    BookCounts counts;
-    const std::vector<Finding> findings = checkBook(*book, &counts);
+// Prints the findings; when any is an error, the summary line too, and the build ends.
+void reportFindings(const std::vector<Finding>& findings, std::ostream& err) {
     for (const Finding& finding : findings) {
-        console.err << finding.toString() << "\n";
+        err << finding.toString() << "\n";
     }
-    if (countFindings(findings, Severity::Error) > 0) {
-        throw CLI::RuntimeError(kExitProblems);
+    const int errors = countFindings(findings, Severity::Error);
+    if (errors == 0) {
+        return;
     }
+    err << "velmora build: " << counted(errors, "error", "errors") << ", "
+        << counted(countFindings(findings, Severity::Warning), "warning", "warnings")
+        << ": nothing was written\n";
+    throw CLI::RuntimeError(kExitProblems);
+}
+
+void runBuild(const BuildOptions& options, const ToolConsole& console) {
+    CompileResult compiled = compileBookFolder(options.source);
+    if (!compiled.ok()) {
+        reportFindings(findingsOf(compiled.diagnostics), console.err);
+    }
+    const std::unique_ptr<CompiledBook> book = std::move(compiled.book);
+    BookCounts counts;
+    reportFindings(checkBook(*book, &counts), console.err);
     std::vector<Diagnostic> diagnostics;
     if (!writeGeneratedSources(*book, options.out, diagnostics)) {
         reportDiagnostics(console.err, diagnostics);

@@ -15,9 +15,12 @@
 
 #include "tools/compiler/BookCompiler.h"
 #include "tools/harness/HeadlessPage.h"
+#include "tools/harness/HeadlessReader.h"
+#include "tools/harness/TemporaryFolder.h"
 #include "tools/preview/StoryLookup.h"
 #include "tools/velmora/PageJson.h"
 #include "tools/velmora/PageTranscript.h"
+#include "tools/velmora/StoryAssignment.h"
 #include "tools/velmora/Subcommands.h"
 #include "tools/velmora/Terminal.h"
 
@@ -73,9 +76,9 @@ int foundOrFail(const std::string& option, const std::string& text, const Lookup
 }
 
 void applySet(const StoryLookup& lookup, const std::string& text, StoryDatabase& story) {
-    const auto [name, value] = splitAssignment("--set", text);
-    const int variable = foundOrFail("--set", text, lookup.variable(name));
-    story.setVariableValue(variable, foundOrFail("--set", text, lookup.value(variable, value)));
+    if (const std::optional<std::string> error = assignVariable(lookup, "--set", text, story)) {
+        failWith(*error);
+    }
 }
 
 void applyFlag(const StoryLookup& lookup, const std::string& text, StoryDatabase& story) {
@@ -96,9 +99,10 @@ void applyReached(const StoryLookup& lookup, const std::string& text, StoryDatab
     point.reached = 1;
 }
 
-// The state the options ask for, set before the page is built.
-void applyOptions(const DumpOptions& options, const StoryLookup& lookup, HeadlessPage& harness) {
-    StoryDatabase& story = harness.story;
+// The state the options ask for, set before the page is built (the main page is set by the
+// caller, on the navigation that builds the page).
+void applyOptions(const DumpOptions& options, const StoryLookup& lookup, StoryDatabase& story,
+                  MarkupEngine& engine) {
     for (const std::string& text : options.sets) {
         applySet(lookup, text, story);
     }
@@ -108,18 +112,18 @@ void applyOptions(const DumpOptions& options, const StoryLookup& lookup, Headles
     for (const std::string& text : options.reached) {
         applyReached(lookup, text, story);
     }
-    if (options.mainPage) {
-        harness.navigation.setMainPage(*options.mainPage);
-    }
     if (options.seed) {
-        harness.engine.seedRandom(*options.seed);
+        engine.seedRandom(*options.seed);
     }
 }
 
 // The page index to build: the paragraph's (its number + 1), or the one --page gives.
 int pageIndexToBuild(const DumpOptions& options, const StoryLookup& lookup) {
-    if (options.paragraph.empty() == !options.page) {
-        failWith("give a paragraph (a number from 0 to 530 or a name) or --page, not both");
+    if (options.paragraph.empty() && !options.page) {
+        failWith("give a paragraph (a number from 0 to 530 or a name) or --page N");
+    }
+    if (!options.paragraph.empty() && options.page) {
+        failWith("give a paragraph or --page, not both");
     }
     if (options.page) {
         return *options.page;
@@ -135,54 +139,117 @@ std::optional<Size> layoutClient(const DumpOptions& options) {
     return Size{options.layout[0], options.layout[1]};
 }
 
-json pageJson(const CompiledBook& book, int pageIndex, HeadlessPage& harness,
+// What a built page is read from: the page machinery that built it, the targets its
+// navigation holds, and the first message and sound of its build.
+struct BuiltPage {
+    ReaderPage& page;
+    const NavTarget& next;
+    const NavTarget& prev;
+    HeadlessPlatform& platform;
+    std::size_t firstMessage = 0;
+    std::size_t firstSound = 0;
+};
+
+json pageJson(const CompiledBook& book, int pageIndex, const BuiltPage& built,
               const StoryBaseline& before) {
     const int paragraph = pageIndex - 1;
     return {{"page", pageIndex},
             {"paragraph", paragraph},
             {"paragraphName", paragraphNameJson(book.names(), paragraph)},
-            {"items", itemsJson(harness.items)},
-            {"buttons", buttonsJson(harness.controls)},
-            {"answerBoxes", answerBoxesJson(harness.controls)},
-            {"hotwords", hotwordsJson(harness.engine)},
-            {"next", targetJson(harness.navigation.nextTarget())},
-            {"prev", targetJson(harness.navigation.prevTarget())},
-            {"messages", messagesJson(harness.platform)},
-            {"sounds", soundsJson(harness.platform)},
-            {"variables", changedVariablesJson(before, harness.story)},
-            {"restartPoints", changedRestartPointsJson(before, harness.story)}};
+            {"items", itemsJson(built.page.items)},
+            {"buttons", buttonsJson(built.page.controls)},
+            {"answerBoxes", answerBoxesJson(built.page.controls)},
+            {"hotwords", hotwordsJson(built.page.engine)},
+            {"next", targetJson(built.next)},
+            {"prev", targetJson(built.prev)},
+            {"messages", messagesJson(built.platform, built.firstMessage)},
+            {"sounds", soundsJson(built.platform, built.firstSound)},
+            {"variables", changedVariablesJson(before, built.page.story)},
+            {"restartPoints", changedRestartPointsJson(before, built.page.story)}};
 }
 
-void runDump(const DumpOptions& options, const ToolConsole& console) {
-    const std::optional<Size> client = layoutClient(options);
-    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
-    const StoryLookup lookup(*book);
-    const int pageIndex = pageIndexToBuild(options, lookup);
-    auto harness = std::make_unique<HeadlessPage>(book->book());
-    for (const PictureResource& picture : book->pictures()) {
-        harness->platform.addBitmap(picture.bitmapId, picture.width, picture.height);
-    }
-    applyOptions(options, lookup, *harness);
-    const StoryBaseline before(harness->story);
-    if (client) {
-        harness->showPage(pageIndex, client->width, client->height);
-    } else {
-        harness->rebuild(pageIndex);
-    }
+void printPage(const DumpOptions& options, const CompiledBook& book, int pageIndex,
+               const BuiltPage& built, const StoryBaseline& before, const ToolConsole& console) {
     if (options.text) {
         const Terminal terminal(console);
-        console.out << eventLines(harness->platform, 0, 0)
-                    << pageTranscript(harness->items, harness->controls, harness->platform, *book,
+        console.out << eventLines(built.platform, built.firstMessage, built.firstSound)
+                    << pageTranscript(built.page.items, built.page.controls, built.platform, book,
                                       terminal.style())
                            .text;
         return;
     }
-    json page = pageJson(*book, pageIndex, *harness, before);
-    if (client) {
-        addLayoutJson(page, harness->platform, harness->scroller);
+    json page = pageJson(book, pageIndex, built, before);
+    if (!options.layout.empty()) {
+        addLayoutJson(page, built.platform, built.page.scroller);
     }
     // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
     console.out << page.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+}
+
+// A paragraph's page, built alone the way the reader builds it.
+void dumpParagraph(const DumpOptions& options, const CompiledBook& book, const StoryLookup& lookup,
+                   int pageIndex, const ToolConsole& console) {
+    auto harness = std::make_unique<HeadlessPage>(book.book());
+    for (const PictureResource& picture : book.pictures()) {
+        harness->platform.addBitmap(picture.bitmapId, picture.width, picture.height);
+    }
+    applyOptions(options, lookup, harness->story, harness->engine);
+    if (options.mainPage) {
+        harness->navigation.setMainPage(*options.mainPage);
+    }
+    const StoryBaseline before(harness->story);
+    if (const std::optional<Size> client = layoutClient(options)) {
+        harness->showPage(pageIndex, client->width, client->height);
+    } else {
+        harness->rebuild(pageIndex);
+    }
+    // HeadlessPage composes a ReaderPage of its own; its parts are the page's.
+    ReaderPage& page = harness->readerPage();
+    printPage(options, book, pageIndex,
+              {page, harness->navigation.nextTarget(), harness->navigation.prevTarget(),
+               harness->platform},
+              before, console);
+}
+
+// The Information Screen and the hints page, which the reader builds itself when their
+// paragraphs have no text: built by the whole reader, its own navigation deciding what the page
+// is, once the reader has started (the splash pages it shows first are left, and what they
+// showed or played is not the page's).
+void dumpThroughReader(const DumpOptions& options, const CompiledBook& book,
+                       const StoryLookup& lookup, int pageIndex, const ToolConsole& console) {
+    const TemporaryFolder folder("velmora-dump", "the progress file");
+    auto run = std::make_unique<HeadlessReader>(book, folder.path());
+    if (const std::optional<Size> client = layoutClient(options)) {
+        run->platform.setClientSize(client->width, client->height);
+    }
+    if (!run->reader.startUp()) {
+        throw std::runtime_error("the reader did not start");
+    }
+    ReaderPage& page = run->reader.page();
+    applyOptions(options, lookup, page.story, page.engine);
+    if (options.mainPage) {
+        run->reader.state().mainPage = static_cast<std::int16_t>(*options.mainPage);
+    }
+    const StoryBaseline before(page.story);
+    const std::size_t firstMessage = run->platform.messageBoxes().size();
+    const std::size_t firstSound = run->platform.sounds().size();
+    run->reader.navigation().leaveBuiltInPages();
+    run->reader.navigation().openSidePage(pageIndex);
+    const ReaderState& state = run->reader.state();
+    printPage(options, book, pageIndex,
+              {page, state.nextTarget, state.prevTarget, run->platform, firstMessage, firstSound},
+              before, console);
+}
+
+void runDump(const DumpOptions& options, const ToolConsole& console) {
+    const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
+    const StoryLookup lookup(*book);
+    const int pageIndex = pageIndexToBuild(options, lookup);
+    if (pageIndex == kInformationPage || pageIndex == kHintsPage) {
+        dumpThroughReader(options, *book, lookup, pageIndex, console);
+    } else {
+        dumpParagraph(options, *book, lookup, pageIndex, console);
+    }
 }
 
 }  // namespace
@@ -219,12 +286,14 @@ void addDumpCommand(CLI::App& app, const ToolConsole& console) {
         ->check(CLI::Range(1, kLargestClientSide));
     dump->add_flag("--text", options->text, "Print the page as `velmora play` shows it");
     dump->callback([options, &console] {
-        try {
-            runDump(*options, console);
-        } catch (const BadDumpOption& bad) {
-            console.err << "velmora dump: " << bad.what() << "\n";
-            throw CLI::RuntimeError(kExitBadCommand);
-        }
+        runReportingFailures(console.err, "dump", [&] {
+            try {
+                runDump(*options, console);
+            } catch (const BadDumpOption& bad) {
+                console.err << "velmora dump: " << bad.what() << "\n";
+                throw CLI::RuntimeError(kExitBadCommand);
+            }
+        });
     });
 }
 

@@ -76,7 +76,8 @@ void addGraphCommand(CLI::App& app, const ToolConsole& console) {
     const std::map<std::string, GraphFormat> formats = {
         {"dot", GraphFormat::Dot}, {"svg", GraphFormat::Svg}, {"html", GraphFormat::Html}};
     graph->add_option("--format", options->format, "dot (the default), svg or html")
-        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
+        ->transform(oneOf({"dot", "svg", "html"}));
     graph->add_option("--out", options->out, "Write to this file instead of standard output");
     graph->callback([options, &console] { runGraph(*options, console); });
 }

@@ -21,10 +21,14 @@
 #include "shell/NavigationBar.h"
 #include "shell/ReaderNavigation.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/compiler/BookNames.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/harness/TemporaryFolder.h"
+#include "tools/preview/StoryLookup.h"
 #include "tools/script/PlayScript.h"
 #include "tools/velmora/PageJson.h"
+#include "tools/velmora/PageTranscript.h"
+#include "tools/velmora/StoryAssignment.h"
 #include "tools/velmora/Subcommands.h"
 #include "tools/velmora/Terminal.h"
 #include "tools/velmora/TerminalPlayer.h"
@@ -40,6 +44,8 @@ struct PlayOptions {
     std::filesystem::path script;       // empty: played from the terminal
     std::filesystem::path folder;       // empty: a temporary folder
     std::optional<std::uint32_t> seed;  // none: seeded from the tick count, as the reader does
+    std::string start;                  // a paragraph to start at (number or name), or empty
+    std::vector<std::string> sets;      // NAME=VALUE: story variables set at start-up
 };
 
 // What ends a run early: the lines for standard error and the exit code.
@@ -71,7 +77,9 @@ std::vector<NumberedStep> readScript(const std::filesystem::path& script) {
     }
     ParsedScript parsed = parsePlayScript(text);
     if (parsed.error) {
-        badLine(script, parsed.error->line, parsed.error->message);
+        badLine(script, parsed.error->line,
+                parsed.error->message +
+                    didYouMean(closeMatches(parsed.error->unknownCommand, scriptCommandNames())));
     }
     return std::move(parsed.steps);
 }
@@ -91,12 +99,13 @@ std::unique_ptr<StoryDatabase> loadedStory(const Book& book, const std::filesyst
 class ScriptPlayer {
   public:
     ScriptPlayer(HeadlessReader& run, const std::filesystem::path& script,
-                 StoryDatabase& startState, const BookNames& names, std::ostream& out)
+                 StoryDatabase& startState, const CompiledBook& book, std::ostream& out)
         : run_(run),
           platform_(run.platform),
           script_(script),
           baseline_(startState),
-          names_(names),
+          book_(book),
+          names_(book.names()),
           out_(out) {}
 
     void play(const NumberedStep& line) {
@@ -125,8 +134,7 @@ class ScriptPlayer {
                 break;
             case ScriptAction::Click:
                 if (!platform_.click(step.id)) {
-                    fail(line, "no live, visible and enabled button " + std::to_string(step.id) +
-                                   " on the page");
+                    fail(line, whyNotClicked(step.id));
                 }
                 break;
             case ScriptAction::Answer:
@@ -147,7 +155,11 @@ class ScriptPlayer {
                 answers_.push_back(MessageBoxAnswer::No);
                 break;
             case ScriptAction::Dump:
-                dump();
+                if (step.asText) {
+                    dumpText();
+                } else {
+                    dump();
+                }
                 break;
             case ScriptAction::Quit:
                 quit();
@@ -157,6 +169,19 @@ class ScriptPlayer {
                 run_.reader.page().engine.seedRandom(step.seed);
                 break;
         }
+    }
+
+    // A button the layout hid below the window's lower edge is there, but out of reach until
+    // the page is scrolled to it.
+    std::string whyNotClicked(int id) const {
+        const ControlRecord* control = platform_.control(id);
+        if (control != nullptr && control->enabled && !control->visible &&
+            control->settings.kind != ControlKind::AnswerBox) {
+            return "button " + std::to_string(id) +
+                   " is below the window's lower edge, hidden until the page is scrolled to it: "
+                   "put 'key End' (or 'key PageDown') before the click";
+        }
+        return "no live, visible and enabled button " + std::to_string(id) + " on the page";
     }
 
     void answer(const ScriptStep& step, int line) {
@@ -237,6 +262,20 @@ class ScriptPlayer {
         out_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     }
 
+    // The page on screen as the terminal shows it, after the messages and sounds since the
+    // previous dump.
+    void dumpText() {
+        ReaderPage& page = run_.reader.page();
+        std::string text =
+            pageTranscript(page.items, page.controls, platform_, book_, TextStyle{}).text;
+        if (!text.empty() && text.back() != '\n') {
+            text += '\n';
+        }
+        out_ << eventLines(platform_, messagesReported_, soundsReported_) << text;
+        messagesReported_ = platform_.messageBoxes().size();
+        soundsReported_ = platform_.sounds().size();
+    }
+
     [[noreturn]] void fail(int line, const std::string& message) {
         badLine(script_, line, message);
     }
@@ -245,6 +284,7 @@ class ScriptPlayer {
     HeadlessPlatform& platform_;
     const std::filesystem::path& script_;
     StoryBaseline baseline_;
+    const CompiledBook& book_;
     const BookNames& names_;
     std::ostream& out_;
     std::deque<MessageBoxAnswer> answers_;
@@ -264,16 +304,37 @@ void startOrFail(HeadlessReader& run) {
     throw PlayFailure{lines + "velmora play: the reader did not start\n", kExitProblems};
 }
 
+// After start-up: the seed, the variables --set gives, and the paragraph --start names, shown
+// at once as the main section's page (the splash pages are left).
+void prepare(const PlayOptions& options, const CompiledBook& book, HeadlessReader& run) {
+    if (options.seed) {
+        run.reader.page().engine.seedRandom(*options.seed);
+    }
+    const StoryLookup lookup(book);
+    for (const std::string& text : options.sets) {
+        if (const auto error = assignVariable(lookup, "--set", text, run.reader.page().story)) {
+            failWith(*error, kExitBadCommand);
+        }
+    }
+    if (options.start.empty()) {
+        return;
+    }
+    const Lookup start = lookup.paragraph(options.start);
+    if (!start.found()) {
+        failWith("--start " + options.start + ": " + start.error, kExitBadCommand);
+    }
+    run.reader.navigation().leaveBuiltInPages();
+    run.reader.navigation().goToPage(start.number + 1, NavigationMode::IntoMainSection);
+}
+
 void playScript(const PlayOptions& options, const std::filesystem::path& folder,
                 const CompiledBook& book, const std::vector<NumberedStep>& lines,
                 std::ostream& out) {
     const std::unique_ptr<StoryDatabase> loaded = loadedStory(book.book(), folder);
     auto run = std::make_unique<HeadlessReader>(book, folder);
     startOrFail(*run);
-    if (options.seed) {
-        run->reader.page().engine.seedRandom(*options.seed);
-    }
-    ScriptPlayer player(*run, options.script, *loaded, book.names(), out);
+    prepare(options, book, *run);
+    ScriptPlayer player(*run, options.script, *loaded, book, out);
     for (const NumberedStep& line : lines) {
         player.play(line);
     }
@@ -284,9 +345,7 @@ void playInTerminal(const PlayOptions& options, const std::filesystem::path& fol
     auto run = std::make_unique<HeadlessReader>(book, folder);
     run->platform.setClientSize(HeadlessWindow::kDefaultClientWidth, TerminalPlayer::kWindowHeight);
     startOrFail(*run);
-    if (options.seed) {
-        run->reader.page().engine.seedRandom(*options.seed);
-    }
+    prepare(options, book, *run);
     Terminal terminal(console);
     TerminalPlayer(*run, book, terminal).play();
 }
@@ -326,6 +385,10 @@ void addPlayCommand(CLI::App& app, const ToolConsole& console) {
                      "Folder of the progress file (default: a temporary folder, removed after)");
     addSeedOption(*play, options->seed,
                   "Seed of the random generator (default: the tick count, 0 on this backend)");
+    play->add_option("--start", options->start,
+                     "Start at this paragraph (number or name), past the splash pages");
+    play->add_option("--set", options->sets,
+                     "V=X: story variable V (number or name) holds X at the start");
     play->callback([options, &console] {
         runReportingFailures(console.err, "play", [&] {
             try {

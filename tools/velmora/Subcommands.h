@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,8 +41,13 @@ void runReportingFailures(std::ostream& err, std::string_view name, Work&& work)
 // zeros (which CLI11 would read as octal); anything else is an error.
 CLI::Validator decimalNumber();
 
-// The book's source folder, the first word after every subcommand: it must be a folder.
+// The book's source folder, the first word after every subcommand: it must be a folder (a file
+// given in its place is refused with the folder that holds it).
 void addSourceOption(CLI::App& command, std::filesystem::path& source);
+
+// A transform that takes one of `names` (case ignored, lowered) and refuses anything else with
+// the names listed: "'png' is not one of its values: use dot, svg or html".
+CLI::Validator oneOf(std::vector<std::string> names);
 
 // `--seed S`: the seed of the reader's random generator, a decimal number from 0 to
 // 4294967295; none when the option is not given.

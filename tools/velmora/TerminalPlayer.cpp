@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "shell/NavigationBar.h"
 #include "shell/ReaderNavigation.h"
+#include "tools/compiler/BookNames.h"
 #include "tools/script/ParseNumber.h"
+#include "tools/velmora/StoryAssignment.h"
 
 namespace velmora {
 
@@ -37,6 +40,9 @@ constexpr TerminalCommand kCommands[] = {
     {"credits", CommandPlace::Menu, kCreditsCommand},
     {"beginning", CommandPlace::Menu, kStartOverCommand},
     {"look", CommandPlace::Player, 0},
+    {"vars", CommandPlace::Player, 0},
+    {"set", CommandPlace::Player, 0},
+    {"goto", CommandPlace::Player, 0},
     {"where", CommandPlace::Player, 0},
     {"quit", CommandPlace::Player, 0},
 };
@@ -51,10 +57,13 @@ constexpr const char* kHelpText =
     "  beginning           start the story again (asks first)\n"
     "  look                show the page again\n"
     "  where               the paragraph on screen, by number and name\n"
+    "  vars                the story variables and their values\n"
+    "  set NAME=VALUE      give a variable a value, and build the page again\n"
+    "  goto PARAGRAPH      show a paragraph (a number or a name)\n"
     "  quit                save the progress and stop\n"
     "Enter alone goes on: past a splash page, or to the Next page.\n"
     "On a page with an answer box (prompt '? ') the line typed is the answer;\n"
-    "start a line with / for a command or a choice there (/back, /1).\n";
+    "start a line with : for a command or a choice there (:back, :1).\n";
 
 // Declining a box of the reader leaves everything as it was (the reader asks Yes/No only before
 // Start over). So a step runs first with every box answered No (an OK box ignores its answer),
@@ -94,7 +103,12 @@ const TerminalCommand* findCommand(std::string_view word) {
 }  // namespace
 
 TerminalPlayer::TerminalPlayer(HeadlessReader& run, const CompiledBook& book, Terminal& terminal)
-    : run_(run), platform_(run.platform), book_(book), terminal_(terminal) {}
+    : run_(run),
+      platform_(run.platform),
+      book_(book),
+      terminal_(terminal),
+      lookup_(book),
+      endings_(book) {}
 
 void TerminalPlayer::play() {
     terminal_.out() << eventLines(platform_, 0, 0);
@@ -112,13 +126,13 @@ void TerminalPlayer::play() {
 }
 
 TerminalPlayer::Step TerminalPlayer::handle(std::string_view line) {
-    if (!page_.answerBoxCommands.empty()) {
-        if (line.empty() || line.front() != '/') {
-            answer(std::string(line));
-            return Step::GoOn;
-        }
-        line.remove_prefix(1);
-    } else if (!line.empty() && line.front() == '/') {
+    // ':' (or the older '/') starts a command at an answer prompt, and may start one anywhere.
+    const bool command = !line.empty() && (line.front() == ':' || line.front() == '/');
+    if (!page_.answerBoxCommands.empty() && !command) {
+        answer(std::string(line));
+        return Step::GoOn;
+    }
+    if (command) {
         line.remove_prefix(1);
     }
     line = trimmed(line);
@@ -132,10 +146,31 @@ TerminalPlayer::Step TerminalPlayer::handle(std::string_view line) {
     return Step::GoOn;
 }
 
-TerminalPlayer::Step TerminalPlayer::runCommand(std::string_view word) {
+// The commands' names, for "did you mean".
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const TerminalCommand& command : kCommands) {
+        names.emplace_back(command.name);
+    }
+    return names;
+}
+
+TerminalPlayer::Step TerminalPlayer::runCommand(std::string_view line) {
+    const std::size_t blank = std::min(line.find(' '), line.size());
+    const std::string_view word = line.substr(0, blank);
+    const std::string_view rest = trimmed(line.substr(blank));
     const TerminalCommand* command = findCommand(word);
     if (command == nullptr) {
-        terminal_.out() << "There is no command '" << word << "'; type help for the commands.\n";
+        const std::string guess = didYouMean(closeMatches(word, commandNames()));
+        terminal_.out() << "There is no command '" << word << "'"
+                        << (guess.empty() ? "; type help for the commands." : guess) << "\n";
+        return Step::GoOn;
+    }
+    const bool takesWord = command->name == "set" || command->name == "goto";
+    if (takesWord == rest.empty()) {
+        terminal_.out() << (takesWord ? "'" + std::string(command->name) + "' needs a word after it"
+                                      : "'" + std::string(command->name) + "' takes no words")
+                        << "; type help for the commands.\n";
         return Step::GoOn;
     }
     switch (command->place) {
@@ -154,9 +189,15 @@ TerminalPlayer::Step TerminalPlayer::runCommand(std::string_view word) {
             }
             if (command->name == "where") {
                 printWhere();
-                break;
+            } else if (command->name == "vars") {
+                printVariables();
+            } else if (command->name == "set") {
+                setVariable(rest);
+            } else if (command->name == "goto") {
+                goToParagraph(rest);
+            } else {
+                printPage();
             }
-            printPage();
             break;
     }
     return Step::GoOn;
@@ -172,6 +213,61 @@ void TerminalPlayer::printWhere() const {
                         << names.paragraphLabel(state.mainPage - 1) << ")";
     }
     terminal_.out() << "\n";
+}
+
+// One line per variable the source declares: "7 owl = 2 friendly", and its flag when set.
+void TerminalPlayer::printVariables() const {
+    const StoryDatabase& story = run_.reader.page().story;
+    for (int i = 0; i < kVariableCount; ++i) {
+        if (book_.sourceMap().variableLines[static_cast<std::size_t>(i)] == 0) {
+            continue;
+        }
+        const StoryVariable& variable = story.storyVariable(i);
+        std::string label = book_.names().variableLabel(i);
+        if (label == std::to_string(i) && *variable.name() != '\0') {
+            label += std::string(" (") + variable.name() + ")";
+        }
+        terminal_.out() << label << " = " << valueDescription(lookup_, variable, i);
+        if (variable.kind() != VariableKind::Number && variable.flag != 0) {
+            terminal_.out() << ", flag set";
+        }
+        terminal_.out() << "\n";
+    }
+}
+
+// The value is given to the state the page was entered with, and the page is built again
+// from it, as the author's preview does.
+void TerminalPlayer::setVariable(std::string_view assignment) {
+    Reader& reader = run_.reader;
+    reader.returnToPageEntry();
+    if (const auto error = assignVariable(lookup_, "set", assignment, reader.page().story)) {
+        terminal_.out() << *error << "\n";
+        reader.rebuildPage();
+        readPage();
+        return;
+    }
+    perform([&reader] { reader.rebuildPage(); }, true);
+}
+
+// The paragraph is shown as the main section's page, the way a go-to button shows it.
+void TerminalPlayer::goToParagraph(std::string_view paragraph) {
+    const Lookup found = lookup_.paragraph(paragraph);
+    if (!found.found()) {
+        terminal_.out() << "goto " << paragraph << ": " << found.error << "\n";
+        return;
+    }
+    // The reader makes the Information and hints pages itself when they have no text.
+    const int page = found.number + 1;
+    if (book_.book().paragraphs[found.number].block == -1 && page != kInformationPage &&
+        page != kHintsPage) {
+        terminal_.out() << "goto " << paragraph << ": paragraph " << found.number
+                        << " has no text\n";
+        return;
+    }
+    perform([this, &found] {
+        run_.reader.navigation().leaveBuiltInPages();
+        run_.reader.navigation().goToPage(found.number + 1, NavigationMode::IntoMainSection);
+    });
 }
 
 void TerminalPlayer::clickBarButton(int commandId, std::string_view name) {
@@ -305,6 +401,17 @@ void TerminalPlayer::printPage() {
     if (platform_.timerSet(kSplashTimer)) {
         terminal_.out() << "(press Enter to go on)\n";
     }
+    printEnding();
+}
+
+// A story page with no way on ends the story (tools/explore/StoryEndings.h).
+void TerminalPlayer::printEnding() {
+    const ReaderState& state = run_.reader.state();
+    if (run_.reader.navigation().builtInPageOnScreen() != BuiltInPageCode::None ||
+        !endings_.isEndingState(state.currentPage - 1, state.inMainSection)) {
+        return;
+    }
+    terminal_.out() << "(this is an ending: type beginning to start the story again, or quit)\n";
 }
 
 }  // namespace velmora

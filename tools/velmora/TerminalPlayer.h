@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "tools/compiler/BookCompiler.h"
+#include "tools/explore/StoryEndings.h"
 #include "tools/harness/HeadlessReader.h"
+#include "tools/preview/StoryLookup.h"
 #include "tools/velmora/PageTranscript.h"
 #include "tools/velmora/Terminal.h"
 
@@ -35,7 +37,10 @@ class TerminalPlayer {
     enum class Step { GoOn, Quit };
 
     Step handle(std::string_view line);
-    Step runCommand(std::string_view word);
+    Step runCommand(std::string_view line);
+    void printVariables() const;
+    void setVariable(std::string_view assignment);
+    void goToParagraph(std::string_view paragraph);
     void choose(int number);
     void answer(const std::string& text);
     void goOn();
@@ -50,12 +55,15 @@ class TerminalPlayer {
     std::optional<std::size_t> firstYesNoBox(std::size_t from) const;
     void readPage();
     void printPage();
+    void printEnding();
 
     HeadlessReader& run_;
     HeadlessPlatform& platform_;
     const CompiledBook& book_;
     Terminal& terminal_;
     PageTranscript page_;
+    StoryLookup lookup_;
+    StoryEndings endings_;
 };
 
 }  // namespace velmora
