@@ -130,11 +130,11 @@ TEST(GraphCommand, DotHasAnEdgePerLinkWithItsKindAndALegendOfEveryKind) {
         {12, 2, "side-in"},    {13, 1, "setter"},  {20, 1, "side-out"},    {40, 1, "go-to"},
     };
     EXPECT_EQ(edgesOf(run.out), expected);
-    // The legend is one node, a table below the map, not a box of nodes and edges beside it.
+    // The legend is one node, a table in the top row, not a box of nodes and edges beside it.
     const std::size_t legend = run.out.find("  legend [id=\"legend\", class=\"legend\"");
     ASSERT_NE(legend, std::string::npos);
     const std::string table = run.out.substr(legend, run.out.find('\n', legend) - legend);
-    EXPECT_NE(run.out.find("{ rank=sink; legend; }"), std::string::npos);
+    EXPECT_NE(run.out.find("{ rank=min; legend; }"), std::string::npos);
     EXPECT_EQ(run.out.find("legend_"), std::string::npos);
     for (const char* kind :
          {"go-to (M)", "side page in (g)", "side page out (m)", "setter (N Q R r)", "chance (L)",

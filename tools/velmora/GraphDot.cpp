@@ -162,8 +162,8 @@ std::string legendSample(const EdgeStyle& style) {
     return "<FONT COLOR=\"" + colour + "\">" + line + "</FONT>";
 }
 
-// The legend: one small table in a node of its own, below the map, that names each edge kind
-// beside a sample of its line and each node mark beside its colour, four to a row.
+// The legend: one small table in a node of its own, in the map's top row, that names each
+// edge kind beside a sample of its line and each node mark beside its colour, four to a row.
 void writeLegend(std::ostream& out) {
     constexpr int kPerRow = 4;
     out << "  legend [id=\"legend\", class=\"legend\", shape=plaintext, fontsize=8, "
@@ -185,7 +185,7 @@ void writeLegend(std::ostream& out) {
     add("<FONT COLOR=\"#c0392b\">&#9633;</FONT>", "unreachable (red border)");
     add("<FONT COLOR=\"#c0392b\">&#9643;</FONT>", "no text (dashed)");
     out << "</TR></TABLE>>];\n"
-        << "  { rank=sink; legend; }\n";
+        << "  { rank=min; legend; }\n";
 }
 
 }  // namespace
