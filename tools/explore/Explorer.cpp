@@ -99,13 +99,16 @@ std::string describeButton(const Hotword& hotword, const std::string& label) {
     return what + " to " + std::to_string(hotword.target);
 }
 
-// The pages between the last page of a path and the time before that it stood there, in the
-// order gone through; empty when the last page was not met before.
+// The last loop of a path: read back from its end, the first page met a second time, and
+// the pages from there on up to its later visit, in the order gone through. No page stands in
+// it twice. Empty when no page of the path repeats.
 std::vector<int> lastRound(const std::vector<int>& path) {
-    const int last = path.back();
-    for (std::size_t i = path.size() - 1; i-- > 0;) {
-        if (path[i] == last) {
-            return {path.begin() + static_cast<std::ptrdiff_t>(i), path.end() - 1};
+    std::map<int, std::size_t> laterVisit;
+    for (std::size_t i = path.size(); i-- > 0;) {
+        const auto [place, added] = laterVisit.try_emplace(path[i], i);
+        if (!added) {
+            return {path.begin() + static_cast<std::ptrdiff_t>(i),
+                    path.begin() + static_cast<std::ptrdiff_t>(place->second)};
         }
     }
     return {};
@@ -231,9 +234,9 @@ class RunPlayer {
         }
     }
 
-    // A run that made every step went round a loop: from the last page back to where it
-    // stood on that page before. The script of the run goes as far as its first time round
-    // it. Loops are told apart by their smallest rotation, whichever page a run came in by.
+    // A run that made every step went round a loop: its last one (lastRound). The script of
+    // the run goes as far as its first time round it. Loops are told apart by their smallest
+    // rotation, whichever page a run came in by.
     void noteLoop(int run, Tally& tally) {
         const std::vector<int> round = lastRound(path_);
         if (round.empty()) {
