@@ -485,6 +485,25 @@ TEST(Explore, NamesTheLoopARunWentRound) {
     }
 }
 
+// Runs that wander two loops through one page are named by the last loop alone, never by
+// the whole way since they last stood on their last page.
+TEST(Explore, ALoopHoldsNoPageTwice) {
+    ExploreOptions options;
+    options.runs = 200;
+    options.steps = 40;  // a run ends at the well or the mill
+    const ExploreReport report = explore(*compiled("hub"), options);
+    EXPECT_EQ(report.unfinished, 200);
+    std::vector<std::vector<int>> cycles;
+    int runs = 0;
+    for (const ExploreFinding& loop : report.loops) {
+        cycles.push_back(loop.cycle);
+        runs += loop.count;
+    }
+    const std::vector<std::vector<int>> expected = {{12, 13}, {12, 14}};
+    EXPECT_EQ(cycles, expected);
+    EXPECT_EQ(runs, 200);
+}
+
 TEST(Explore, TheLoopScriptGoesRoundTheLoopOnce) {
     TempFolder folder;
     const std::filesystem::path scripts = folder.path() / "scripts";
