@@ -1,5 +1,6 @@
 // `velmora explore`, `verify` and `odds` on fixture books with known answers (tests/explore/
-// books): an unreachable paragraph, a soft-lock behind a flag, a message behind a failed roll
+// books): an unreachable paragraph, a soft-lock behind a flag, a loop without an ending, pages
+// with no way on that are shown only on the side, a message behind a failed roll
 // or behind random values a page draws, and books of rolls whose odds are worked out by hand. Every
 // finding's script is played by `velmora play` and must reach the finding.
 #include <gmock/gmock.h>
@@ -22,6 +23,7 @@
 #include "tools/explore/ReaderSession.h"
 #include "tools/explore/ScriptFiles.h"
 #include "tools/explore/StateSearch.h"
+#include "tools/explore/StoryEndings.h"
 #include "tools/harness/TemporaryFolder.h"
 
 namespace velmora {
@@ -424,6 +426,116 @@ TEST(Explore, TheMessageScriptReplaysToTheMessage) {
     const json page = playedTo(folder, "rollmessage", script);
     EXPECT_EQ(page["currentPage"], 13);
     EXPECT_NE(page["messages"].dump().find("empty stack"), std::string::npos) << page.dump();
+}
+
+// Only a page that some way shows in the main section can end the story: a side page, a page
+// reached from one, a detail page and the menu's pages are left by Rtrn.
+TEST(StoryEndings, PagesShownOnlyOnTheSideEndNothing) {
+    struct Case {
+        const char* book;
+        std::vector<int> endings;
+    };
+    const Case cases[] = {
+        {"sidepages", {20}},
+        {"moves", {10, 11, 12}},  // 13, the sign, is a side page
+        {"lock", {12, 20}},
+        {"loop", {}},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.book);
+        const StoryEndings endings(*compiled(expected.book));
+        EXPECT_EQ(endings.endings(), expected.endings);
+    }
+    ExploreOptions options;
+    options.runs = 200;
+    const ExploreReport report = explore(*compiled("sidepages"), options);
+    EXPECT_EQ(report.ended, 200);
+    EXPECT_TRUE(report.stuck.empty());
+    ASSERT_EQ(report.endings.size(), 1u);
+    EXPECT_EQ(report.endings[0].reached, 200);
+}
+
+// A run that makes every step reports the loop it went round last, if its last page came
+// before: the pond and the reeds lead to each other for ever.
+TEST(Explore, NamesTheLoopARunWentRound) {
+    struct Case {
+        int steps;
+        std::vector<int> cycle;  // empty: the run went round no loop
+    };
+    const Case cases[] = {
+        {30, {12, 13}},
+        {3, {12, 13}},
+        {2, {}},
+        {0, {}},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.steps);
+        ExploreOptions options;
+        options.runs = 20;
+        options.steps = expected.steps;
+        const ExploreReport report = explore(*compiled("loop"), options);
+        EXPECT_EQ(report.unfinished, 20);
+        if (expected.cycle.empty()) {
+            EXPECT_TRUE(report.loops.empty());
+            continue;
+        }
+        ASSERT_EQ(report.loops.size(), 1u);
+        EXPECT_EQ(report.loops[0].cycle, expected.cycle);
+        EXPECT_EQ(report.loops[0].count, 20);
+    }
+}
+
+// Runs that wander two loops through one page are named by the last loop alone, never by
+// the whole way since they last stood on their last page.
+TEST(Explore, ALoopHoldsNoPageTwice) {
+    ExploreOptions options;
+    options.runs = 200;
+    options.steps = 40;  // a run ends at the well or the mill
+    const ExploreReport report = explore(*compiled("hub"), options);
+    EXPECT_EQ(report.unfinished, 200);
+    std::vector<std::vector<int>> cycles;
+    int runs = 0;
+    for (const ExploreFinding& loop : report.loops) {
+        cycles.push_back(loop.cycle);
+        runs += loop.count;
+    }
+    const std::vector<std::vector<int>> expected = {{12, 13}, {12, 14}};
+    EXPECT_EQ(cycles, expected);
+    EXPECT_EQ(runs, 200);
+}
+
+TEST(Explore, TheLoopScriptGoesRoundTheLoopOnce) {
+    TempFolder folder;
+    const std::filesystem::path scripts = folder.path() / "scripts";
+    const ToolRun run = callTool({"explore", fixture("loop").string(), "--runs", "10", "--steps",
+                                  "40", "--scripts", scripts.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::filesystem::path script = scripts / "loop-1.play";
+    EXPECT_NE(run.out.find("loops:\n  12 pond -> 13 reeds -> 12 pond: 10 runs, script " +
+                           script.string() + "\n"),
+              std::string::npos)
+        << run.out;
+    const std::string text = readFile(script);
+    EXPECT_NE(text.find("# goes once round the loop 12 pond -> 13 reeds -> 12 pond\n"),
+              std::string::npos)
+        << text;
+    // To the pond, to the reeds, and back to the pond.
+    std::size_t clicks = 0;
+    for (std::size_t at = text.find("click "); at != std::string::npos;
+         at = text.find("click ", at + 1)) {
+        ++clicks;
+    }
+    EXPECT_EQ(clicks, 3u) << text;
+    const json page = playedTo(folder, "loop", script);
+    EXPECT_EQ(page["paragraph"], 12);
+    EXPECT_EQ(page["pageTitle"], "The pond");
+
+    const ToolRun asJson = callTool({"explore", fixture("loop").string(), "--runs", "10", "--steps",
+                                     "40", "--scripts", scripts.string(), "--json"});
+    const json report = json::parse(asJson.out);
+    ASSERT_EQ(report["loops"].size(), 1u);
+    EXPECT_EQ(report["loops"][0]["cycle"][1]["label"], "13 reeds");
+    EXPECT_EQ(report["loops"][0]["runs"], 10);
 }
 
 TEST(Explore, TheSameSeedGivesTheSameReportForOneAndFourJobs) {

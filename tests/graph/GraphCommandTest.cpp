@@ -1,6 +1,7 @@
-// `velmora graph`, called in process, on the fixture book (tests/graph/books/map): the DOT's
-// nodes, edges, marks and legend, the SVG that Graphviz draws, the one-file HTML page, and
-// what goes wrong without a working `dot`.
+// `velmora graph`, called in process, on the fixture books (tests/graph/books/map, labels):
+// the DOT's nodes, edges, edge labels, marks and legend, the SVG that Graphviz draws, the
+// one-file HTML page with every branch of a page's text, and what goes wrong without a
+// working `dot`.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolCall.h"
@@ -39,6 +42,18 @@ struct DotNode {
 };
 
 using Edge = std::tuple<int, int, std::string>;
+using nlohmann::json;
+
+// The page data of the HTML map: every node's label, title, text, marks and links.
+json pagesOf(const std::string& html) {
+    const std::string open = "<script id=\"pages\" type=\"application/json\">";
+    const std::size_t start = html.find(open);
+    if (start == std::string::npos) {
+        return json();
+    }
+    const std::size_t from = start + open.size();
+    return json::parse(html.substr(from, html.find("</script>", from) - from));
+}
 
 // The paragraph nodes of a DOT text, by number.
 std::map<int, DotNode> nodesOf(const std::string& dot) {
@@ -115,11 +130,77 @@ TEST(GraphCommand, DotHasAnEdgePerLinkWithItsKindAndALegendOfEveryKind) {
         {12, 2, "side-in"},    {13, 1, "setter"},  {20, 1, "side-out"},    {40, 1, "go-to"},
     };
     EXPECT_EQ(edgesOf(run.out), expected);
-    EXPECT_NE(run.out.find("subgraph cluster_legend"), std::string::npos);
-    for (const char* kind : {"go-to", "side-in", "side-out", "setter", "chance", "percentage",
-                             "answer", "restart", "next", "prev", "detail"}) {
-        EXPECT_NE(run.out.find(std::string("class=\"legend ") + kind + "\""), std::string::npos)
-            << kind;
+    // The legend is one node, a table in the top row, not a box of nodes and edges beside it.
+    const std::size_t legend = run.out.find("  legend [id=\"legend\", class=\"legend\"");
+    ASSERT_NE(legend, std::string::npos);
+    const std::string table = run.out.substr(legend, run.out.find('\n', legend) - legend);
+    EXPECT_NE(run.out.find("{ rank=min; legend; }"), std::string::npos);
+    EXPECT_EQ(run.out.find("legend_"), std::string::npos);
+    for (const char* kind :
+         {"go-to (M)", "side page in (g)", "side page out (m)", "setter (N Q R r)", "chance (L)",
+          "percentage (d)", "answer (S)", "restart (u", "Next (n)", "Prev (p)", "detail page",
+          "ending", "unreachable", "no text", "fixed role"}) {
+        EXPECT_NE(table.find(std::string(">") + kind), std::string::npos) << kind;
+    }
+}
+
+using LabelledEdge = std::tuple<int, int, std::string, std::string>;
+
+// The labelled edges between paragraphs of a DOT text: source, target, kind and label.
+std::set<LabelledEdge> labelledEdgesOf(const std::string& dot) {
+    const std::regex edge(
+        R"re(^  p([0-9]+) -> p([0-9]+) \[class="([a-z-]+)".*, x?label="((?:[^"\\]|\\.)*)"\];$)re");
+    std::set<LabelledEdge> edges;
+    std::istringstream lines(dot);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, edge)) {
+            edges.emplace(std::stoi(match[1]), std::stoi(match[2]), match[3], match[4]);
+        }
+    }
+    return edges;
+}
+
+TEST(GraphCommand, EdgesSayTheButtonTheAnswerOrTheBandOfTheRoll) {
+    const std::string labelsBook = std::string(VELMORA_SOURCE_DIR) + "/tests/graph/books/labels";
+    struct Case {
+        std::string book;
+        LabelledEdge edge;
+    };
+    const Case cases[] = {
+        {labelsBook, {1, 10, "go-to", "Go up the steps"}},
+        // Two answers that lead to one page are one edge; a wrong or empty one goes on.
+        {labelsBook, {1, 11, "answer", "(river) / (a river)"}},
+        {labelsBook, {1, 12, "answer", "any other answer"}},
+        {labelsBook, {1, 10, "chance", "1-5"}},
+        {labelsBook, {1, 12, "chance", "6-20"}},
+        {labelsBook, {1, 10, "percentage", "1-30"}},
+        {labelsBook, {1, 11, "percentage", "31-50"}},
+        {labelsBook, {1, 12, "percentage", "51-100"}},
+        // A roll in a block a new reader's state skips, setters, a restart button, a detail.
+        {kMapBook, {10, 12, "chance", "1-10"}},
+        {kMapBook, {10, 13, "chance", "11-20"}},
+        {kMapBook, {10, 11, "setter", "Take the lamp"}},
+        {kMapBook, {10, 1, "percentage", "71-100"}},
+        {kMapBook, {2, 12, "restart", "Back to"}},
+        {kMapBook, {5, 30, "detail", "lamp"}},
+        {kMapBook, {20, 1, "side-out", "Back"}},
+    };
+    std::map<std::string, std::set<LabelledEdge>> edges;
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(std::get<3>(expected.edge));
+        if (!edges.contains(expected.book)) {
+            const ToolRun run = callTool({"graph", expected.book});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            edges[expected.book] = labelledEdgesOf(run.out);
+        }
+        EXPECT_TRUE(edges[expected.book].contains(expected.edge));
+    }
+    // Next, Prev and the dotted restart edges to where an `s` records the point say nothing.
+    for (const LabelledEdge& edge : edges[kMapBook]) {
+        EXPECT_NE(std::get<2>(edge), "next");
+        EXPECT_NE(std::get<2>(edge), "prev");
+        EXPECT_NE(std::get<1>(edge), 41);
     }
 }
 
@@ -181,14 +262,55 @@ TEST(GraphCommand, HtmlIsOneFileWithTheSvgTheSearchAndThePageTexts) {
     EXPECT_NE(html.find("<g id=\"p41\" class=\"node paragraph ending unreachable\">"),
               std::string::npos);
     EXPECT_NE(html.find("<input id=\"search\""), std::string::npos);
-    // The prose as the page shows it: the break the engine made, no markup, no button labels.
-    EXPECT_NE(html.find(R"("text":"A dark hall. \nStairs go up. ")"), std::string::npos);
-    EXPECT_NE(html.find(R"("title":"The dark hall")"), std::string::npos);
-    EXPECT_EQ(html.find("Take the lamp"), std::string::npos);
+    // The prose as the page shows it: the break the engine made, no markup, no button labels
+    // (those are on the edges), and no mark for blocks that show no text in any branch.
+    const json pages = pagesOf(html);
+    EXPECT_EQ(pages["10"]["text"], "A dark hall. \nStairs go up. ");
+    EXPECT_EQ(pages["10"]["title"], "The dark hall");
     EXPECT_EQ(html.find("The lit hall"), std::string::npos);
     // Nothing is loaded from elsewhere.
     for (const char* outside : {"src=", "href=", "<link", "@import", "url("}) {
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+}
+
+// A page's text shows every branch of its blocks, each after its condition, the variable by
+// its name in the source; the engine builds each branch.
+TEST(GraphCommand, HtmlPageTextShowsEveryBranchWithItsCondition) {
+    if (!dotInstalled()) {
+        GTEST_SKIP() << "Graphviz's dot is not on the PATH";
+    }
+    struct Case {
+        const char* source;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<O (%{lamp} = 1)>{The lamp burns. <U>}<E>{It is dark. <U>} <G>",
+         "[if (%{lamp} = 1)] The lamp burns. \n[else] It is dark. \n[end] "},
+        {"Before. <O (X %1)>{A.}<o (%{lamp} x 0)>{B.}<E>{C.} After. <G>",
+         "Before. [if (X %{oil})] A. [else if (%{lamp} x 0)] B. [else] C. [end] After. "},
+        // Two chains: text between them ends the first.
+        {"<O (X %{lamp})>{One.} Middle. <E>{Two.} <G>",
+         "[if (X %{lamp})] One. [end] Middle. [else] Two. [end] "},
+        // A variable the source gives no name keeps its number.
+        {"<O (%2 = 0)>{Shown.} <G>", "[if (%2 = 0)] Shown. [end] "},
+        // A chain that shows no text in any branch is not marked.
+        {"Here. <O (X %{lamp})>{<U>} There. <G>", "Here. There. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        TempFolder folder;
+        folder.write("src/book.txt", std::string("[variable 0 lamp]\nvalues: out | lit\n"
+                                                 "[variable 1 oil]\nvalues: none | some\n"
+                                                 "[variable 2]\nvalues: a | b\n"
+                                                 "[paragraph 1]\n") +
+                                         c.source +
+                                         "\n[paragraph 2]\nx <G>\n[paragraph 3]\ny <G>\n"
+                                         "[paragraph 4]\nz <G>\n");
+        const ToolRun run =
+            callTool({"graph", (folder.path() / "src").string(), "--format", "html"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(pagesOf(run.out)["1"]["text"], c.text);
     }
 }
 

@@ -63,7 +63,18 @@ struct PageFacts {
         int point = 0;
         int offset = 0;
     };
+    // A block of the page's own text (not one inside a block) and the command that decides
+    // it (O o E u), as the scanner met them: the story map shows each branch with its
+    // condition.
+    struct Block {
+        std::string command;     // the deciding command's text, letter first: "O (X %0)"
+        int commandOffset = 0;   // of its `<`
+        int open = 0;            // of the `{`
+        int close = -1;          // of the `}`; -1 when the block is never closed
+        bool titleMode = false;  // at the `{`
+    };
     std::vector<Command> commands;
+    std::vector<Block> blocks;
     std::vector<WithoutEffect> withoutEffect;
     std::vector<Target> targets;
     std::vector<RestartUse> restartUses;

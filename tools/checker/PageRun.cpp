@@ -185,6 +185,10 @@ void PageRun::openBrace(int offset, ScanState before) {
                       "a block inside a block: when the outer block is skipped, the skip ends "
                       "at the first '}', this block's");
             }
+            if (openBlocks_.empty()) {
+                page_.facts().blocks.push_back(
+                    {commandText_, conditionStart_, offset, -1, state_->titleMode});
+            }
             openBlocks_.push_back(offset);
             if (!state_->commandResult) {
                 skipStart_ = offset;
@@ -231,6 +235,10 @@ void PageRun::closeBrace(int offset, ScanState before) {
         error(offset, rules::kBraces, "a '}' with no block to close");
     } else {
         openBlocks_.pop_back();
+        std::vector<PageFacts::Block>& blocks = page_.facts().blocks;
+        if (openBlocks_.empty() && !blocks.empty() && blocks.back().close < 0) {
+            blocks.back().close = offset;
+        }
     }
 }
 

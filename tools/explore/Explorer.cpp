@@ -60,6 +60,7 @@ struct Tally {
     std::map<int, int> endings;
     std::map<FindingKey, ExploreFinding> messages;
     std::map<int, ExploreFinding> stuck;
+    std::map<std::vector<int>, ExploreFinding> loops;
     int ended = 0;
     int stuckRuns = 0;
     int unfinished = 0;
@@ -78,10 +79,63 @@ void noteFinding(std::map<FindingKey, ExploreFinding>& into, const ExploreFindin
     }
 }
 
+// Adds the runs of `finding` to those of its key, keeping the finding of the earliest run.
+template <typename Key>
+void keepEarliest(std::map<Key, ExploreFinding>& into, const Key& key,
+                  const ExploreFinding& finding) {
+    auto [place, added] = into.try_emplace(key, finding);
+    if (!added) {
+        const int count = place->second.count + finding.count;
+        if (finding.run < place->second.run) {
+            place->second = finding;
+        }
+        place->second.count = count;
+    }
+}
+
 std::string describeButton(const Hotword& hotword, const std::string& label) {
     std::string what(1, hotwordLetter(hotword.kind));
     what += label.empty() ? " (a picture or a value)" : " \"" + label + "\"";
     return what + " to " + std::to_string(hotword.target);
+}
+
+// The last loop of a path: read back from its end, the first page met a second time, and
+// the pages from there on up to its later visit, in the order gone through. No page stands in
+// it twice. Empty when no page of the path repeats.
+std::vector<int> lastRound(const std::vector<int>& path) {
+    std::map<int, std::size_t> laterVisit;
+    for (std::size_t i = path.size(); i-- > 0;) {
+        const auto [place, added] = laterVisit.try_emplace(path[i], i);
+        if (!added) {
+            return {path.begin() + static_cast<std::ptrdiff_t>(i),
+                    path.begin() + static_cast<std::ptrdiff_t>(place->second)};
+        }
+    }
+    return {};
+}
+
+// Where a path first goes once round the loop `round`, starting from any of its pages.
+std::size_t firstRoundStart(const std::vector<int>& path, const std::vector<int>& round) {
+    std::vector<int> twice = round;
+    twice.insert(twice.end(), round.begin(), round.end());
+    for (std::size_t start = 0;; ++start) {
+        const auto from = path.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto to = from + static_cast<std::ptrdiff_t>(round.size());
+        if (*to == *from && std::search(twice.begin(), twice.end(), from, to) != twice.end()) {
+            return start;  // the last round always matches, so this ends
+        }
+    }
+}
+
+// A loop read from any of its pages is the same loop: it is named from its smallest rotation.
+std::vector<int> smallestRotation(const std::vector<int>& round) {
+    std::vector<int> best = round;
+    std::vector<int> rotated = round;
+    for (std::size_t i = 1; i < round.size(); ++i) {
+        std::rotate(rotated.begin(), rotated.begin() + 1, rotated.end());
+        best = std::min(best, rotated);
+    }
+    return best;
 }
 
 class RunPlayer {
@@ -98,8 +152,12 @@ class RunPlayer {
         script_.insert(script_.end() - 1, scriptLine(ScriptStep::seedWith(readerSeed)));
         session_.seedRandom(readerSeed);
         session_.restore(session_.start());
+        path_.clear();
+        scriptEnds_.clear();
         for (int step = 0;; ++step) {
             const int paragraph = session_.paragraph();
+            path_.push_back(paragraph);
+            scriptEnds_.push_back(script_.size());
             const bool ending = endings_.isEndingState(paragraph, session_.inMainSection());
             observe(run, paragraph, ending, tally);
             if (ending) {
@@ -115,6 +173,7 @@ class RunPlayer {
             }
             if (step == options_.steps) {
                 ++tally.unfinished;
+                noteLoop(run, tally);
                 return;
             }
             const Move move = moves[mix(state) % moves.size()];
@@ -137,7 +196,7 @@ class RunPlayer {
     void observe(int run, int paragraph, bool ending, Tally& tally) {
         tally.visited[paragraph] = true;
         for (const std::string& message : session_.messages()) {
-            noteFinding(tally.messages, ExploreFinding{paragraph, message, run, 1, script_});
+            noteFinding(tally.messages, ExploreFinding{paragraph, message, run, 1, script_, {}});
         }
         if (ending) {
             return;
@@ -167,7 +226,7 @@ class RunPlayer {
 
     void noteStuck(int run, int paragraph, Tally& tally) {
         auto [place, added] =
-            tally.stuck.try_emplace(paragraph, ExploreFinding{paragraph, "", run, 0, script_});
+            tally.stuck.try_emplace(paragraph, ExploreFinding{paragraph, "", run, 0, script_, {}});
         ++place->second.count;
         if (!added && run < place->second.run) {
             place->second.run = run;
@@ -175,11 +234,32 @@ class RunPlayer {
         }
     }
 
+    // A run that made every step went round a loop: its last one (lastRound). The script of
+    // the run goes as far as its first time round it. Loops are told apart by their smallest
+    // rotation, whichever page a run came in by.
+    void noteLoop(int run, Tally& tally) {
+        const std::vector<int> round = lastRound(path_);
+        if (round.empty()) {
+            return;
+        }
+        const std::size_t first = firstRoundStart(path_, round);
+        const auto from = path_.begin() + static_cast<std::ptrdiff_t>(first);
+        // The loop as the script goes round it, from the page it first comes back to.
+        std::vector<int> cycle(from, from + static_cast<std::ptrdiff_t>(round.size()));
+        const auto cut =
+            script_.begin() + static_cast<std::ptrdiff_t>(scriptEnds_[first + round.size()]);
+        keepEarliest(tally.loops, smallestRotation(round),
+                     ExploreFinding{cycle.front(), "", run, 1,
+                                    std::vector<std::string>(script_.begin(), cut), cycle});
+    }
+
     TemporaryFolder folder_;
     ReaderSession session_;
     const StoryEndings& endings_;
     const ExploreOptions& options_;
     std::vector<std::string> script_;
+    std::vector<int> path_;                // the paragraph on screen before each move
+    std::vector<std::size_t> scriptEnds_;  // the script's length when it stood there
 };
 
 void mergeUses(std::map<HotwordKey, HotwordUse>& into,
@@ -217,6 +297,9 @@ void merge(Tally& into, const Tally& from) {
             place->second.count = count;
         }
     }
+    for (const auto& [cycle, finding] : from.loops) {
+        keepEarliest(into.loops, cycle, finding);
+    }
     into.ended += from.ended;
     into.stuckRuns += from.stuckRuns;
     into.unfinished += from.unfinished;
@@ -242,7 +325,7 @@ std::vector<ExploreFinding> unused(const std::map<HotwordKey, HotwordUse>& uses)
         const bool repeated =
             !out.empty() && out.back().paragraph == key.paragraph && out.back().text == use.what;
         if (!use.used && !repeated) {
-            out.push_back(ExploreFinding{key.paragraph, use.what, 0, 0, {}});
+            out.push_back(ExploreFinding{key.paragraph, use.what, 0, 0, {}, {}});
         }
     }
     return out;
@@ -271,6 +354,9 @@ ExploreReport reportOf(const Tally& tally, const StoryEndings& endings, int runs
     }
     for (const auto& [paragraph, finding] : tally.stuck) {
         report.stuck.push_back(finding);
+    }
+    for (const auto& [cycle, finding] : tally.loops) {
+        report.loops.push_back(finding);
     }
     return report;
 }

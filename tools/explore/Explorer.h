@@ -30,6 +30,9 @@ struct ExploreFinding {
     int run = 0;       // the first run that met it
     int count = 0;     // how many runs met it
     std::vector<std::string> script;
+    // A loop: the paragraphs it goes round, in order, from the one its script first comes
+    // back to.
+    std::vector<int> cycle;
 };
 
 struct EndingTally {
@@ -52,6 +55,9 @@ struct ExploreReport {
     std::vector<EndingTally> endings;           // every ending of the book, reached or not
     std::vector<ExploreFinding> messages;       // text: the message
     std::vector<ExploreFinding> stuck;          // one per paragraph where runs got stuck
+    // One per loop that runs went round until they had made every step; the script goes
+    // round it once.
+    std::vector<ExploreFinding> loops;
 };
 
 ExploreReport explore(const CompiledBook& book, const ExploreOptions& options);

@@ -2,8 +2,10 @@
 // no Next or Prev target, in any branch), as the checker's builds of every paragraph find it
 // (tools/checker/BookLinks.h). The menu's pages (2 to 6) are never endings, and a button that
 // only opens one of them (`<g "Go back to a restart point" 2>`) is the menu's way, not a way
-// on. A state is an ending when the reader stands on such a paragraph in the main section: on
-// a side page Rtrn still leads back.
+// on. A paragraph that no way through the book shows in the main section (a side page opened
+// by `g`, a page reached from one, a detail page) is no ending either. A state is an ending
+// when the reader stands on an ending in the main section: on a side page Rtrn still leads
+// back.
 #pragma once
 
 #include <vector>

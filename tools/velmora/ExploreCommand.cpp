@@ -1,8 +1,9 @@
 // `velmora explore SRC [--runs N] [--seed S] [--steps K] [--jobs J] [--scripts DIR] [--json]`:
 // random play-throughs of a book from a fresh start (tools/explore/Explorer.h). Reports the
 // paragraphs visited and never visited, buttons never clicked, answers never given, how often
-// each ending was reached, every message shown and the runs that got stuck; each message and
-// each stuck page comes with a `velmora play` script in DIR that reproduces it.
+// each ending was reached, every message shown, the runs that got stuck and the loops that
+// runs went round until their last step; each message, stuck page and loop comes with a
+// `velmora play` script in DIR that reproduces it.
 
 #include <filesystem>
 #include <iomanip>
@@ -38,6 +39,13 @@ struct ExploreCommandOptions {
     bool json = false;
 };
 
+// The paths of the scripts written for each kind of finding, in the report's order.
+struct FindingScripts {
+    std::vector<std::string> messages;
+    std::vector<std::string> stuck;
+    std::vector<std::string> loops;
+};
+
 std::string percent(double share) {
     std::ostringstream out;
     out << std::fixed << std::setprecision(1) << share * 100 << " %";
@@ -52,18 +60,36 @@ std::string paragraphList(const std::vector<int>& paragraphs, const BookNames& n
     return text.empty() ? "none" : text;
 }
 
+// The pages of a loop in order and back to the first: "12 fish -> 13 pond -> 12 fish".
+std::string loopText(const std::vector<int>& cycle, const BookNames& names) {
+    std::string text;
+    for (int paragraph : cycle) {
+        text += names.paragraphLabel(paragraph) + " -> ";
+    }
+    return cycle.empty() ? text : text + names.paragraphLabel(cycle.front());
+}
+
+// What a finding's script reaches, as its first comment line says.
+std::string scriptPurpose(const std::string& stem, const ExploreFinding& finding,
+                          const BookNames& names) {
+    if (stem == "message") {
+        return "shows \"" + finding.text + "\" on paragraph " +
+               names.paragraphLabel(finding.paragraph);
+    }
+    if (stem == "loop") {
+        return "goes once round the loop " + loopText(finding.cycle, names);
+    }
+    return "gets stuck on paragraph " + names.paragraphLabel(finding.paragraph);
+}
+
 // Writes the scripts of the findings and keeps their paths.
 std::vector<std::string> writeScripts(ScriptFiles& files, const std::string& stem,
                                       const std::vector<ExploreFinding>& findings,
                                       const BookNames& names) {
     std::vector<std::string> paths;
     for (const ExploreFinding& finding : findings) {
-        const std::string what =
-            stem == "message"
-                ? "shows \"" + finding.text + "\" on paragraph " +
-                      names.paragraphLabel(finding.paragraph)
-                : "gets stuck on paragraph " + names.paragraphLabel(finding.paragraph);
-        paths.push_back(files.write(stem, what, finding.script).string());
+        paths.push_back(
+            files.write(stem, scriptPurpose(stem, finding, names), finding.script).string());
     }
     return paths;
 }
@@ -77,6 +103,14 @@ json findingsJson(const std::vector<ExploreFinding>& findings,
         if (!findings[i].text.empty()) {
             entry["text"] = findings[i].text;
         }
+        if (!findings[i].cycle.empty()) {
+            json cycle = json::array();
+            for (int paragraph : findings[i].cycle) {
+                cycle.push_back(
+                    {{"paragraph", paragraph}, {"label", names.paragraphLabel(paragraph)}});
+            }
+            entry["cycle"] = cycle;
+        }
         if (i < scripts.size()) {
             entry["runs"] = findings[i].count;
             entry["firstRun"] = findings[i].run;
@@ -88,8 +122,7 @@ json findingsJson(const std::vector<ExploreFinding>& findings,
 }
 
 void printJson(std::ostream& to, const ExploreReport& report, const ExploreCommandOptions& options,
-               const BookNames& names, const std::vector<std::string>& messageScripts,
-               const std::vector<std::string>& stuckScripts) {
+               const BookNames& names, const FindingScripts& scripts) {
     json endings = json::array();
     for (const EndingTally& ending : report.endings) {
         endings.push_back({{"paragraph", ending.paragraph},
@@ -110,8 +143,9 @@ void printJson(std::ostream& to, const ExploreReport& report, const ExploreComma
                       {"neverClicked", findingsJson(report.neverClicked, {}, names)},
                       {"neverAccepted", findingsJson(report.neverAccepted, {}, names)},
                       {"endings", endings},
-                      {"messages", findingsJson(report.messages, messageScripts, names)},
-                      {"stuck", findingsJson(report.stuck, stuckScripts, names)}};
+                      {"messages", findingsJson(report.messages, scripts.messages, names)},
+                      {"stuck", findingsJson(report.stuck, scripts.stuck, names)},
+                      {"loops", findingsJson(report.loops, scripts.loops, names)}};
     to << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
@@ -125,8 +159,7 @@ void printUnused(std::ostream& to, const char* heading, const std::vector<Explor
 }
 
 void printText(std::ostream& to, const ExploreReport& report, const ExploreCommandOptions& options,
-               const BookNames& names, const std::vector<std::string>& messageScripts,
-               const std::vector<std::string>& stuckScripts) {
+               const BookNames& names, const FindingScripts& scripts) {
     to << report.runs << " runs (seed " << options.seed << ", at most " << options.steps
        << " steps): " << report.ended << " reached an ending, " << report.stuckRuns
        << " got stuck, " << report.unfinished << " made every step\n";
@@ -145,13 +178,19 @@ void printText(std::ostream& to, const ExploreReport& report, const ExploreComma
     for (std::size_t i = 0; i < report.messages.size(); ++i) {
         const ExploreFinding& message = report.messages[i];
         to << "  paragraph " << names.paragraphLabel(message.paragraph) << ": \"" << message.text
-           << "\" in " << message.count << " runs, script " << messageScripts[i] << "\n";
+           << "\" in " << message.count << " runs, script " << scripts.messages[i] << "\n";
     }
     to << "stuck:" << (report.stuck.empty() ? " none" : "") << "\n";
     for (std::size_t i = 0; i < report.stuck.size(); ++i) {
         const ExploreFinding& stuck = report.stuck[i];
         to << "  paragraph " << names.paragraphLabel(stuck.paragraph) << ": " << stuck.count
-           << " runs, script " << stuckScripts[i] << "\n";
+           << " runs, script " << scripts.stuck[i] << "\n";
+    }
+    to << "loops:" << (report.loops.empty() ? " none" : "") << "\n";
+    for (std::size_t i = 0; i < report.loops.size(); ++i) {
+        const ExploreFinding& loop = report.loops[i];
+        to << "  " << loopText(loop.cycle, names) << ": " << loop.count << " runs, script "
+           << scripts.loops[i] << "\n";
     }
 }
 
@@ -175,12 +214,13 @@ void runExplore(const ExploreCommandOptions& options, const ToolConsole& console
     const ExploreReport report = velmora::explore(*book, explore);
     const BookNames& names = book->names();
     ScriptFiles files(options.scripts, options.source);
-    const auto messageScripts = writeScripts(files, "message", report.messages, names);
-    const auto stuckScripts = writeScripts(files, "stuck", report.stuck, names);
+    const FindingScripts scripts{writeScripts(files, "message", report.messages, names),
+                                 writeScripts(files, "stuck", report.stuck, names),
+                                 writeScripts(files, "loop", report.loops, names)};
     if (options.json) {
-        printJson(console.out, report, options, names, messageScripts, stuckScripts);
+        printJson(console.out, report, options, names, scripts);
     } else {
-        printText(console.out, report, options, names, messageScripts, stuckScripts);
+        printText(console.out, report, options, names, scripts);
     }
 }
 

@@ -36,6 +36,8 @@ constexpr const char* kLargeMapLayout =
 
 // Titles longer than this many characters are cut on the map (the page panel shows them whole).
 constexpr int kTitleShown = 36;
+// Edge labels longer than this are cut on the map too.
+constexpr int kEdgeLabelShown = 28;
 
 // The first `limit` characters of a UTF-8 text, with an ellipsis when cut.
 std::string shortened(const std::string& text, int limit) {
@@ -131,7 +133,9 @@ void writeNode(std::ostream& out, const GraphNode& node) {
         << "];\n";
 }
 
-void writeEdge(std::ostream& out, const BookLink& link) {
+// `large`: the label is an external one, placed once the layout is done, so that it costs the
+// layout nothing.
+void writeEdge(std::ostream& out, const BookLink& link, const std::string& label, bool large) {
     const EdgeStyle& style = kEdgeStyles[static_cast<int>(link.kind)];
     out << "  p" << link.from << " -> p" << link.to << " [class=\"" << linkKindName(link.kind)
         << "\", " << style.attributes;
@@ -139,31 +143,49 @@ void writeEdge(std::ostream& out, const BookLink& link) {
     if (link.command == MarkupCommand::RecordRestart) {
         out << ", style=dotted";
     }
+    if (!label.empty()) {
+        out << (large ? ", xlabel=\"" : ", label=\"")
+            << dotQuoted(shortened(label, kEdgeLabelShown)) << "\"";
+    }
     out << "];\n";
 }
 
-// Each edge kind as a short arrow with its name, and the node marks, in a box of their own.
+// A line in an edge's colour and dash, drawn with characters, for the legend's table.
+std::string legendSample(const EdgeStyle& style) {
+    const std::string attributes = style.attributes;
+    const std::size_t at = attributes.find("color=\"") + 7;
+    const std::string colour = attributes.substr(at, attributes.find('"', at) - at);
+    const char* line = attributes.find("dotted") != std::string::npos
+                           ? "&#183;&#183;&#183;&#183;&#9656;"
+                       : attributes.find("dashed") != std::string::npos ? "- - &#9656;"
+                                                                        : "&#8212;&#8212;&#9656;";
+    return "<FONT COLOR=\"" + colour + "\">" + line + "</FONT>";
+}
+
+// The legend: one small table in a node of its own, in the map's top row, that names each
+// edge kind beside a sample of its line and each node mark beside its colour, four to a row.
 void writeLegend(std::ostream& out) {
-    out << "  subgraph cluster_legend {\n"
-        << "    id=\"legend\"; label=\"Legend\"; style=\"rounded\"; color=\"#999999\";\n"
-        << "    node [shape=plaintext, style=\"\", fillcolor=\"\", fontsize=9];\n";
+    constexpr int kPerRow = 4;
+    out << "  legend [id=\"legend\", class=\"legend\", shape=plaintext, fontsize=8, "
+           "label=<<TABLE BORDER=\"1\" COLOR=\"#999999\" CELLBORDER=\"0\" CELLSPACING=\"0\" "
+           "CELLPADDING=\"2\">";
+    int cell = 0;
+    const auto add = [&out, &cell](const std::string& sample, const std::string& name) {
+        if (cell % kPerRow == 0) {
+            out << (cell == 0 ? "" : "</TR>") << "<TR>";
+        }
+        ++cell;
+        out << "<TD ALIGN=\"RIGHT\">" << sample << "</TD><TD ALIGN=\"LEFT\">" << name << "</TD>";
+    };
     for (int kind = 0; kind < kLinkKindCount; ++kind) {
-        const EdgeStyle& style = kEdgeStyles[kind];
-        const std::string name(linkKindName(static_cast<LinkKind>(kind)));
-        out << "    legend_" << kind << " [label=\"" << style.legend << "\"];\n"
-            << "    legend_" << kind << "_to [label=\"\", shape=point, width=0.05];\n"
-            << "    legend_" << kind << " -> legend_" << kind << "_to [class=\"legend " << name
-            << "\", " << style.attributes << "];\n";
+        add(legendSample(kEdgeStyles[kind]), kEdgeStyles[kind].legend);
     }
-    out << "    legend_fixed [label=\"fixed role\", shape=box, style=\"rounded,filled\", "
-           "fillcolor=\"#d6e6fb\", peripheries=2];\n"
-        << "    legend_ending [label=\"ending\", shape=octagon, style=\"rounded,filled\", "
-           "fillcolor=\"#dff2df\"];\n"
-        << "    legend_unreachable [label=\"unreachable\", shape=box, style=\"rounded,filled\", "
-           "color=\"#c0392b\", penwidth=2, fillcolor=\"#fdf0ef\"];\n"
-        << "    legend_missing [label=\"no text\", shape=box, style=\"filled,dashed\", "
-           "color=\"#c0392b\", fillcolor=\"#fbe3e0\"];\n"
-        << "  }\n";
+    add("<FONT COLOR=\"#4a7fc9\">&#9632;</FONT>", "fixed role (double border)");
+    add("<FONT COLOR=\"#4f9a4f\">&#11043;</FONT>", "ending");
+    add("<FONT COLOR=\"#c0392b\">&#9633;</FONT>", "unreachable (red border)");
+    add("<FONT COLOR=\"#c0392b\">&#9643;</FONT>", "no text (dashed)");
+    out << "</TR></TABLE>>];\n"
+        << "  { rank=min; legend; }\n";
 }
 
 }  // namespace
@@ -202,12 +224,14 @@ std::string storyGraphDot(const StoryGraph& graph) {
         << (graph.links.size() > kLargeMap ? kLargeMapLayout : "") << "];\n"
         << "  node [shape=box, fontname=\"Helvetica\", fontsize=10, margin=\"0.08,0.04\", "
            "fillcolor=\"#ffffff\"];\n"
-        << "  edge [arrowsize=0.6];\n";
+        << "  edge [arrowsize=0.6, fontname=\"Helvetica\", fontsize=8, fontcolor=\"#555555\"];\n";
     for (const GraphNode& node : graph.nodes) {
         writeNode(out, node);
     }
-    for (const BookLink& link : graph.links) {
-        writeEdge(out, link);
+    const bool large = graph.links.size() > kLargeMap;
+    for (std::size_t i = 0; i < graph.links.size(); ++i) {
+        writeEdge(out, graph.links[i], i < graph.linkLabels.size() ? graph.linkLabels[i] : "",
+                  large);
     }
     writeLegend(out);
     out << "}\n";

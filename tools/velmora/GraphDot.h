@@ -1,5 +1,6 @@
 // The story map in Graphviz's DOT language: a node per paragraph (its number and name, its
-// title and its marks), an edge per link styled by its kind, and a legend.
+// title and its marks), an edge per link styled by its kind and labelled with what it says,
+// and a legend.
 #pragma once
 
 #include <string>
