@@ -149,7 +149,7 @@ TEST(CheckRules, APageUsingEveryCommandWellIsClean) {
     const std::string page =
         "<H>Seven<J> <P> <V 0> <v 1> <A 0> <C> <B>bold<D> <W 1> centred <W 0> <U> <T>\n"
         "<O (X %0)>{yes}<o (%1 = 1) | !(%0 x 3)>{one}<E>{no}\n"
-        "<R %0 5> <r %0 -1> <R %0 %0> <R %0 z> <N %1> <Q %1> <N %1 \"Flag\" 7>\n"
+        "<O !(X %1)>{<R %0 5> <r %0 -1> <R %0 %0> <R %0 z> <Q %1> <N %1>} <N %1 \"Flag\" 7>\n"
         "<L \"Try\" (10) 1 7> <d \"Roll\" (30) 1 (30) 3 (20) 4 7> <S (river) 1 (a river) 1 7>\n"
         "You are <l %1>. <M $0 1> <M %1 1> <M \"Info\" 5> <m \"Main\" 1> <g \"Side\" 7>\n"
         "<p 1> <n 7> <s *0> <u *0 \"Back\">{<U>} Gold: <l %0> <a> coins. <G>\n";
@@ -170,7 +170,7 @@ TEST(CheckRules, ASourceTheCompilerRefusesGivesItsDiagnosticsOnly) {
     const std::vector<Finding> findings =
         checkBookText(book, ".", "book.txt", {.checkFiles = false});
     ASSERT_EQ(foundIn(findings), (std::vector<Found>{{"source", L, 1, E}})) << listed(findings);
-    EXPECT_EQ(findings[0].toString(), "book.txt:25:1: error: unknown section [chapter 9] [source]");
+    EXPECT_EQ(findings[0].toString(), "book.txt:26:1: error: unknown section [chapter 9] [source]");
 }
 
 TEST(CheckRules, AParagraphTooLongToShowIsFoundByTheCompiler) {
@@ -213,9 +213,9 @@ TEST(CheckRules, FindingsAreSortedByPlaceAndSaidInOneLine) {
         checkFixture("<V 9> <K> <G>\n[paragraph 20]\nAlone. <G>\n");
     ASSERT_EQ(findings.size(), 3u) << listed(findings);
     EXPECT_EQ(findings[0].toString(),
-              "book.txt:25:4: error: picture 9 is not in [pictures]: nothing is shown [picture]");
-    EXPECT_EQ(findings[1].toString(), "book.txt:25:7: warning: <K> does nothing [no-effect]");
-    EXPECT_EQ(findings[2].line, 26);
+              "book.txt:26:4: error: picture 9 is not in [pictures]: nothing is shown [picture]");
+    EXPECT_EQ(findings[1].toString(), "book.txt:26:7: warning: <K> does nothing [no-effect]");
+    EXPECT_EQ(findings[2].line, L + 1);
 }
 
 }  // namespace

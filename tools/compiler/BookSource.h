@@ -90,6 +90,7 @@ struct VariableSource {
     NameSource sourceName;  // of the header, `[variable 7 owl]`
     std::string name;       // the `name:` field, which the Information Screen shows
     VariableKind kind = VariableKind::ValueList;
+    bool badKind = false;  // `kind:` named no kind (reported): nothing else is checked against it
     int count = 0;
     int countLine = 0;  // 0: not given
     int minimum = 0;
