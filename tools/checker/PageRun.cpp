@@ -609,6 +609,9 @@ bool PageRun::hasDigits(int start, int end) const {
 }
 
 void PageRun::reportMissingNumber(MarkupNumber what, int start) {
+    if (start < static_cast<int>(commandText_.size()) && commandText_[start] == '@') {
+        return;  // a name the compiler could not put a number in, and reported
+    }
     const char before = start > 0 ? commandText_[start - 1] : '\0';
     std::string message = "expected " + std::string(numberName(what));
     if (what == MarkupNumber::Variable && before != '%') {

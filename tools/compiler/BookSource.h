@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,9 @@ struct ParagraphSource {
 };
 
 struct BookSource {
+    // Names that a header the reader refused would have declared: their uses are not reported
+    // again, the header's problem says it all.
+    std::set<std::string> refusedNames;
     InfoSource info;
     std::map<int, PictureSource> pictures;
     std::map<int, SoundSource> sounds;

@@ -111,6 +111,7 @@ class SourceReader {
             openNumberedSection(name, rest, line);
         } else {
             sink_.error(line, "unknown section [" + std::string(inside) + "]");
+            refuseName(rest);
         }
     }
 
@@ -143,6 +144,7 @@ class SourceReader {
         const std::optional<int> number =
             readNumber(text, 0, last, std::string(name) + " number", line, sink_);
         if (!number) {
+            book_.refusedNames.insert(std::string(sourceName));
             return;
         }
         number_ = *number;
@@ -155,6 +157,14 @@ class SourceReader {
         } else if (openEntry(book_.paragraphs, Section::Paragraph, name, line)) {
             book_.paragraphs[number_].sourceName = nameAt(sourceName, line);
             cutter_ = WordCutter{};
+        }
+    }
+
+    // "12 yard" of a refused header: its name, when it has one.
+    void refuseName(std::string_view rest) {
+        const std::size_t blank = rest.find_first_of(" \t");
+        if (blank != std::string_view::npos) {
+            book_.refusedNames.insert(std::string(trim(rest.substr(blank))));
         }
     }
 
