@@ -175,7 +175,7 @@ void readAndPhotograph(velmora::Reader& reader, velmora::QtPlatform& platform,
     camera.take("06-cover.png");
 }
 
-// The preview of the small example book: on its slip, the tide risen twice, the coin given.
+// The preview of the small example book: on its slip, the tide at 2, the coin given.
 bool photographPreview(const QDir& folder, const QString& progressFolder) {
     velmora::QtPlatform platform;
     velmora::registerProgramResources(platform);

@@ -54,9 +54,9 @@ TEST(CheckCommand, FindingsComeOneALineWithASummaryAndAnErrorExitsWithOne) {
     const std::string file = source + "/book.txt";
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, file +
-                           ":25:4: error: picture 9 is not in [pictures]: nothing is shown "
+                           ":26:4: error: picture 9 is not in [pictures]: nothing is shown "
                            "[picture]\n" +
-                           file + ":25:7: warning: <K> does nothing [no-effect]\n" +
+                           file + ":26:7: warning: <K> does nothing [no-effect]\n" +
                            "velmora check: 1 error, 1 warning\n");
 }
 
@@ -78,7 +78,7 @@ TEST(CheckCommand, JsonPrintsTheSameFindingsAsOneArray) {
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0],
               (nlohmann::json{{"file", source + "/book.txt"},
-                              {"line", 25},
+                              {"line", 26},
                               {"column", 4},
                               {"severity", "error"},
                               {"rule", "picture"},

@@ -136,6 +136,45 @@ TEST(CheckRules, EveryRuleFindsItsFault) {
          "<g \"Note\" 8> <G>\n[paragraph 8]\nA note. <M \"On\" 7> <G>\n",
          {{"side-page", L + 1, 1, W}}},
         {"stray >", "a > b <G>\n", {{"stray-markup", L, 3, W}}},
+        {"prose glued to a block",
+         "You see <O (%1 = 1)>{a cat}<E>{nothing} on the mat. <G>\n",
+         {{"glued-text", L, 41, W}}},
+        {"prose glued after bold off", "A <B>bold<D> word. <G>\n", {{"glued-text", L, 14, W}}},
+        {"prose glued to an inline picture", "A <v 0> b. <G>\n", {{"glued-text", L, 9, W}}},
+        {"chance that always succeeds", "<L \"Try\" (25) 1 7> <G>\n", {{"chance", L, 11, W}}},
+        {"chance that never succeeds", "<L \"Try\" (0) 1 7> <G>\n", {{"chance", L, 11, W}}},
+        {"bands that fill the die", "<d \"Roll\" (50) 1 (50) 3 7> <G>\n", {{"chance", L, 12, W}}},
+        {"<N> on a number", "<N %0> <G>\n", {{"flag-on-number", L, 5, W}}},
+        {"<Q> on a number", "<Q %0> <G>\n", {{"flag-on-number", L, 5, W}}},
+        {"a listed item without a detail",
+         "<N %9> <G>\n[variable 9]\nname: x\n",
+         {{"no-detail", L + 1, 1, W}}},
+        {"a detail that shows nothing",
+         "<Q %9> <G>\n[variable 9]\nname: x\ndetail: 9\n[paragraph 9]\n<G>\n",
+         {{"empty-detail", L + 3, 1, W}}},
+        {"a page that adds when built again", "<r %0 1> <G>\n", {{"rebuild", L, 1, W}}},
+        {"a page that draws when built again", "<R %0 z> <G>\n", {{"rebuild", L, 1, W}}},
+        {"a page that changes what it tested",
+         "<O (%0 = 0)>{x} <R %0 1> <G>\n",
+         {{"rebuild", L, 17, W}}},
+        // --- slips the engine would read as something else ---
+        {"bold never closed", "<B>bold <G>\n", {{"bold", L, 1, E}}},
+        {"a forgotten '<'", "M \"Walk on\" 1> <G>\n", {{"unopened-command", L, 1, E}}},
+        {"nothing right of '='", "<O (%0 = )>{x} <G>\n", {{"condition", L, 8, E}}},
+        {"'<' for less than", "<O (%0 < 5)>{x} <G>\n", {{"condition", L, 8, E}}},
+        {"'>=' for at least", "<O (%0 >= 5)>{x} <G>\n", {{"condition", L, 8, E}}},
+        {"'==' for equal", "<O (%0 == 5)>{x} <G>\n", {{"condition", L, 8, E}}},
+        {"bands past 100", "<d \"Roll\" (60) 1 (50) 3 7> <G>\n", {{"chance", L, 12, E}}},
+        {"an empty label", "<M \"\" 1> <G>\n", {{"empty-label", L, 5, E}}},
+        {"a header without ']'",
+         "<M \"Go\" @yard> <G>\n[paragraph 12 yard\nYard. <M \"Back\" 7> <G>\n",
+         {{"source", L + 1, 1, E}}},
+        {"a header the reader refuses, and its name's uses",
+         "<M \"Go\" @yard> <G>\n[paragrph 12 yard]\nYard. <M \"Back\" @yard> <G>\n",
+         {{"source", L + 1, 1, E}}},
+        {"a bad kind with a count",
+         "<G>\n[variable 9]\nkind: lists\ncount: 3\nvalues: a | b\n",
+         {{"source", L + 2, 1, E}}},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,12 +188,73 @@ TEST(CheckRules, APageUsingEveryCommandWellIsClean) {
     const std::string page =
         "<H>Seven<J> <P> <V 0> <v 1> <A 0> <C> <B>bold<D> <W 1> centred <W 0> <U> <T>\n"
         "<O (X %0)>{yes}<o (%1 = 1) | !(%0 x 3)>{one}<E>{no}\n"
-        "<R %0 5> <r %0 -1> <R %0 %0> <R %0 z> <N %1> <Q %1> <N %1 \"Flag\" 7>\n"
+        "<O !(X %1)>{<R %0 5> <r %0 -1> <R %0 %0> <R %0 z> <Q %1> <N %1>} <N %1 \"Flag\" 7>\n"
         "<L \"Try\" (10) 1 7> <d \"Roll\" (30) 1 (30) 3 (20) 4 7> <S (river) 1 (a river) 1 7>\n"
         "You are <l %1>. <M $0 1> <M %1 1> <M \"Info\" 5> <m \"Main\" 1> <g \"Side\" 7>\n"
         "<p 1> <n 7> <s *0> <u *0 \"Back\">{<U>} Gold: <l %0> <a> coins. <G>\n";
     const std::vector<Finding> findings = checkFixture(page);
     EXPECT_TRUE(findings.empty()) << listed(findings);
+}
+
+// Changes a page makes once, or on a page that is never built again, are fine.
+TEST(CheckRules, ChangesThatRunOnceAreClean) {
+    const std::vector<std::string> pages = {
+        "<O !(X %1)>{<r %0 1> <R %0 z> <N %1>} <M \"Back\" 1> <G>\n",
+        "<O (%0 y 3)>{<R %0 3>} <M \"Back\" 1> <G>\n",
+        "<R %0 3> <N %1> <O (%0 = 3)>{x} <M \"Back\" 1> <G>\n",
+        "<g \"Note\" 8> <G>\n[paragraph 8]\n<r %0 1> A note. <m \"On\" 7> <G>\n",
+    };
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        const std::vector<Finding> findings = checkFixture(page);
+        EXPECT_TRUE(findings.empty()) << listed(findings);
+    }
+}
+
+// The message names the cause and what to write instead.
+TEST(CheckRules, MessagesOfSlipsSayWhatToWrite) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<N %gold> <G>\n", "write %{gold} for a variable's name"},
+        {"<O (%gold = 1)>{x} <G>\n", "write %{gold} for a variable's name"},
+        {"<M \"Go\" yard> <G>\n[paragraph 12 yard]\nYard. <M \"Back\" 7> <G>\n",
+         "write @yard for a paragraph's name"},
+        {"<M \"Go\" yrad> <G>\n[paragraph 12 yard]\nYard. <M \"Back\" 7> <G>\n",
+         "write @yard for a paragraph's name"},
+        {"<O (%0 < 5)>{x} <G>\n", "write y for less than"},
+        {"<O (%0 >= 5)>{x} <G>\n", "write x for greater than"},
+        {"<O (%0 == 5)>{x} <G>\n", "write one '=' to compare"},
+        {"M \"Walk on\" 1> <G>\n", "a '<' seems to be missing before M"},
+        {"<G>\n[paragraph 12 yard\n", "a section header without its closing ']'"},
+    };
+    for (const auto& [page, wanted] : cases) {
+        SCOPED_TRACE(page);
+        const std::vector<Finding> findings = checkFixture(page);
+        ASSERT_FALSE(findings.empty());
+        EXPECT_NE(findings[0].message.find(wanted), std::string::npos) << listed(findings);
+    }
+}
+
+TEST(CheckRules, PicturesAndSoundsNoPageUsesAreWarned) {
+    const std::string book =
+        "[book]\nlogo: 0\n[variable 0]\nkind: pictures\nvalues: 3\n[pictures]\n"
+        "0 1701 a.bmp\n1 1702 b.bmp\n2 1703 c.bmp\n3 1704 d.bmp\n[sounds]\n0 DING ding.wav\n"
+        "1 DONG dong.wav\n[paragraph 1]\n<V 2> <A 1> <l %0> <M \"On\" 2> <G>\n[paragraph 2]\n"
+        "<M \"On\" 3> <G>\n[paragraph 3]\n<M \"On\" 4> <G>\n[paragraph 4]\n<M \"On\" 1> <G>\n";
+    const std::vector<Finding> findings =
+        checkBookText(book, ".", "book.txt", {.checkFiles = false});
+    EXPECT_EQ(foundIn(findings),
+              (std::vector<Found>{{"unused-picture", 8, 1, W}, {"unused-sound", 12, 1, W}}))
+        << listed(findings);
+}
+
+// A source with problems still gets the page checks of every paragraph they leave alone, so an
+// author sees every fault at once.
+TEST(CheckRules, PagesTheSourceProblemsLeaveAloneAreStillChecked) {
+    const std::vector<Finding> findings =
+        checkFixture("<K> <G>\n[paragraph 9]\n<V 9> <M \"Go\" @nowhere> <G>\n");
+    EXPECT_EQ(foundIn(findings),
+              (std::vector<Found>{{"no-effect", L, 1, W}, {"source", L + 2, 15, E}}))
+        << listed(findings);
 }
 
 TEST(CheckRules, AMissingFixedRoleParagraphIsAnError) {
@@ -170,7 +270,7 @@ TEST(CheckRules, ASourceTheCompilerRefusesGivesItsDiagnosticsOnly) {
     const std::vector<Finding> findings =
         checkBookText(book, ".", "book.txt", {.checkFiles = false});
     ASSERT_EQ(foundIn(findings), (std::vector<Found>{{"source", L, 1, E}})) << listed(findings);
-    EXPECT_EQ(findings[0].toString(), "book.txt:25:1: error: unknown section [chapter 9] [source]");
+    EXPECT_EQ(findings[0].toString(), "book.txt:26:1: error: unknown section [chapter 9] [source]");
 }
 
 TEST(CheckRules, AParagraphTooLongToShowIsFoundByTheCompiler) {
@@ -213,9 +313,9 @@ TEST(CheckRules, FindingsAreSortedByPlaceAndSaidInOneLine) {
         checkFixture("<V 9> <K> <G>\n[paragraph 20]\nAlone. <G>\n");
     ASSERT_EQ(findings.size(), 3u) << listed(findings);
     EXPECT_EQ(findings[0].toString(),
-              "book.txt:25:4: error: picture 9 is not in [pictures]: nothing is shown [picture]");
-    EXPECT_EQ(findings[1].toString(), "book.txt:25:7: warning: <K> does nothing [no-effect]");
-    EXPECT_EQ(findings[2].line, 26);
+              "book.txt:26:4: error: picture 9 is not in [pictures]: nothing is shown [picture]");
+    EXPECT_EQ(findings[1].toString(), "book.txt:26:7: warning: <K> does nothing [no-effect]");
+    EXPECT_EQ(findings[2].line, L + 1);
 }
 
 }  // namespace

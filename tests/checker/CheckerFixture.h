@@ -12,33 +12,34 @@
 
 namespace velmora::test {
 
-// Lines 1 to 24; paragraph 7's text starts on line 25.
+// Lines 1 to 25; paragraph 7's text starts on line 26.
 inline constexpr const char* kBaseBook =
-    "[variable 0]\n"                                                    // 1
-    "name: gold\n"                                                      // 2
-    "kind: number\n"                                                    // 3
-    "count: 10\n"                                                       // 4
-    "[variable 1]\n"                                                    // 5
-    "name: key\n"                                                       // 6
-    "values: lost | found\n"                                            // 7
-    "[variable 2]\n"                                                    // 8
-    "kind: pictures\n"                                                  // 9
-    "values: 0 | 1\n"                                                   // 10
-    "[pictures]\n"                                                      // 11
-    "0 1701 a.bmp\n"                                                    // 12
-    "1 1702 b.bmp\n"                                                    // 13
-    "[sounds]\n"                                                        // 14
-    "0 DING ding.wav\n"                                                 // 15
-    "[paragraph 1]\n"                                                   // 16
-    "<s *0> <O (X %0) & (%1 = 0) & (X %2)>{<N %0>} <M \"Go\" 7> <G>\n"  // 17
-    "[paragraph 2]\n"                                                   // 18
-    "<u *0 \"Back\">{<U>} <G>\n"                                        // 19
-    "[paragraph 3]\n"                                                   // 20
-    "Objective. <G>\n"                                                  // 21
-    "[paragraph 4]\n"                                                   // 22
-    "Credits. <G>\n"                                                    // 23
-    "[paragraph 7]\n";                                                  // 24
-inline constexpr int kFixtureLine = 25;
+    "[variable 0]\n"                                                   // 1
+    "name: gold\n"                                                     // 2
+    "kind: number\n"                                                   // 3
+    "count: 10\n"                                                      // 4
+    "[variable 1]\n"                                                   // 5
+    "name: key\n"                                                      // 6
+    "values: lost | found\n"                                           // 7
+    "detail: 4\n"                                                      // 8
+    "[variable 2]\n"                                                   // 9
+    "kind: pictures\n"                                                 // 10
+    "values: 0 | 1\n"                                                  // 11
+    "[pictures]\n"                                                     // 12
+    "0 1701 a.bmp\n"                                                   // 13
+    "1 1702 b.bmp\n"                                                   // 14
+    "[sounds]\n"                                                       // 15
+    "0 DING ding.wav\n"                                                // 16
+    "[paragraph 1]\n"                                                  // 17
+    "<s *0> <O (X %0) & (%1 = 0) & (X %2)>{<A 0>} <M \"Go\" 7> <G>\n"  // 18
+    "[paragraph 2]\n"                                                  // 19
+    "<u *0 \"Back\">{<U>} <G>\n"                                       // 20
+    "[paragraph 3]\n"                                                  // 21
+    "Objective. <G>\n"                                                 // 22
+    "[paragraph 4]\n"                                                  // 23
+    "Credits. <G>\n"                                                   // 24
+    "[paragraph 7]\n";                                                 // 25
+inline constexpr int kFixtureLine = 26;
 
 // What a test compares of a finding: no file, no message.
 struct Found {

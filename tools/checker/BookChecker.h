@@ -30,8 +30,10 @@ struct BookCounts {
 // The findings of a compiled book, sorted by line and column; `counts`, when given, is filled.
 std::vector<Finding> checkBook(const CompiledBook& book, BookCounts* counts = nullptr);
 
-// Compiles the source and checks it. A source the compiler refuses gives only its diagnostics,
-// as errors of the rule "source", at the diagnostic's column or else column 1.
+// Compiles the source and checks it. A source the compiler refuses gives its diagnostics, as
+// errors of the rule "source", at the diagnostic's column or else column 1, and the page
+// checks of every paragraph whose lines hold none of them (the book-wide rules wait for a
+// source the compiler takes).
 std::vector<Finding> checkBookText(std::string_view text, const std::filesystem::path& folder,
                                    std::string_view fileName = "book.txt",
                                    const CompileOptions& options = {});

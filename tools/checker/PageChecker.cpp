@@ -70,6 +70,7 @@ void PageChecker::runPage() {
         run.showMessage(text.c_str());
     }
     countProseWords(page->items);
+    facts_.showsNothing = page->items.count() == 0;
 }
 
 void PageChecker::countProseWords(const PageItemList& items) {
@@ -156,7 +157,12 @@ void PageChecker::reportCommandOrder() {
 }
 
 void PageChecker::report(Severity severity, int offset, const char* rule,
-                         const std::string& message) {
+                         const std::string& message, bool suppressible) {
+    for (const auto& [from, to] : suppressed_) {
+        if (suppressible && offset >= from && offset <= to) {
+            return;
+        }
+    }
     if (!reported_.emplace(offset, rule, message).second) {
         return;
     }

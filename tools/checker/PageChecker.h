@@ -63,6 +63,19 @@ struct PageFacts {
         int point = 0;
         int offset = 0;
     };
+    // A variable changed while the page is built (not by a button).
+    struct Change {
+        MarkupCommand command = MarkupCommand::SetValue;
+        int variable = 0;
+        int offset = 0;       // of its `<`
+        int block = -1;       // the `{` of the block it stands in, -1 for none
+        bool random = false;  // `<R %v z>`: draws a new value each time
+    };
+    // Any block, nested ones too, and the text of the command that decides it.
+    struct BlockCondition {
+        int offset = 0;  // of its `{`
+        std::string condition;
+    };
     // A block of the page's own text (not one inside a block) and the command that decides
     // it (O o E u), as the scanner met them: the story map shows each branch with its
     // condition.
@@ -76,6 +89,13 @@ struct PageFacts {
     std::vector<Command> commands;
     std::vector<Block> blocks;
     std::vector<WithoutEffect> withoutEffect;
+    std::vector<Change> changes;
+    std::vector<BlockCondition> blockConditions;
+    std::vector<std::pair<int, int>> conditionTests;  // variable, offset
+    std::set<int> flagsSet;                           // by <N>, also as a button
+    std::set<int> picturesShown;
+    std::set<int> soundsPlayed;
+    bool showsNothing = false;  // its build in a new reader's state makes no piece of a page
     std::vector<Target> targets;
     std::vector<RestartUse> restartUses;
     std::vector<std::pair<int, int>> variableUses;  // variable, offset
@@ -99,7 +119,12 @@ class PageChecker {
     PageFacts& facts() { return facts_; }
     void addProbe(Probe probe) { probes_.push_back(std::move(probe)); }
     // A finding at an offset of the paragraph text; the same one twice is kept once.
-    void report(Severity severity, int offset, const char* rule, const std::string& message);
+    // A message box is always reported: a reader would see it, whatever caused it.
+    void report(Severity severity, int offset, const char* rule, const std::string& message,
+                bool suppressible = true);
+    // Findings from `from` to `to` (offsets) are not reported: one fault already said there
+    // would make the engine meet many others.
+    void suppress(int from, int to) { suppressed_.emplace_back(from, to); }
 
   private:
     void runPage();
@@ -116,6 +141,7 @@ class PageChecker {
     std::vector<Probe> probes_;
     int proseWords_ = 0;
     std::set<std::tuple<int, std::string, std::string>> reported_;
+    std::vector<std::pair<int, int>> suppressed_;
 };
 
 }  // namespace velmora::checker

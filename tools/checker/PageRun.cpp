@@ -50,6 +50,69 @@ const char* numberName(MarkupNumber what) {
     return "a number";
 }
 
+bool isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_' || c == '-';
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The word of name characters from `start`.
+std::string wordAt(const std::string& text, std::size_t start) {
+    std::size_t end = start;
+    while (end < text.size() && isNameCharacter(text[end])) {
+        ++end;
+    }
+    return text.substr(start, end - start);
+}
+
+// Commands that show nothing of their own where they stand: the blank after them, which is
+// dropped, was the only blank between the words around them.
+bool showsNothingInline(MarkupCommand command) {
+    switch (command) {
+        case MarkupCommand::BoldOn:
+        case MarkupCommand::BoldOff:
+        case MarkupCommand::Align:
+        case MarkupCommand::PlaySound:
+        case MarkupCommand::StopSound:
+        case MarkupCommand::RecordRestart:
+        case MarkupCommand::NextTarget:
+        case MarkupCommand::PrevTarget:
+        case MarkupCommand::SetFlag:
+        case MarkupCommand::ClearFlag:
+        case MarkupCommand::SetValue:
+        case MarkupCommand::AddValue:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool changesVariable(MarkupCommand command) {
+    return command == MarkupCommand::SetFlag || command == MarkupCommand::ClearFlag ||
+           command == MarkupCommand::SetValue || command == MarkupCommand::AddValue;
+}
+
+bool makesButton(MarkupCommand command) {
+    return command == MarkupCommand::GoTo || command == MarkupCommand::SidePage ||
+           command == MarkupCommand::MainSection || changesVariable(command) ||
+           command == MarkupCommand::Chance || command == MarkupCommand::Percentage ||
+           command == MarkupCommand::RestartButton;
+}
+
+// More `(` than `)` in the text.
+bool parenthesisOpen(std::string_view text) {
+    int level = 0;
+    for (const char c : text) {
+        level += c == '(' ? 1 : c == ')' ? -1 : 0;
+    }
+    return level > 0;
+}
+
+constexpr int kChanceSides = 20;       // the die of <L>
+constexpr int kPercentageSides = 100;  // the die of <d>
+
 }  // namespace
 
 PageRun::PageRun(PageChecker& page, const Probe& probe)
@@ -70,6 +133,8 @@ void PageRun::beginCondition() {
     command_ = markupCommandFromLetter(state_->commandText[0]);
     commandText_ = state_->commandText;
     evaluating_ = true;
+    conditionTold_ = false;
+    checkConditionText();
 }
 
 void PageRun::error(int offset, const char* rule, const std::string& message) {
@@ -108,6 +173,11 @@ void PageRun::openCommand(int offset, ScanState before) {
     if (before == ScanState::SkippingBlock) {
         return;  // never run here; the probe of the skipped block runs it
     }
+    glue_ = Glue::None;
+    if (before == ScanState::InCommand && operatorInsideCondition(offset, '<')) {
+        commandStart_ = offset;
+        return;
+    }
     if (before == ScanState::InCommand) {
         error(commandStart_, rules::kCommand,
               "this command has no '>': the '<' that follows starts a new one, and it never runs");
@@ -125,7 +195,10 @@ void PageRun::closeCommand(int offset, ScanState before) {
         return;
     }
     if (before != ScanState::InCommand) {
-        warning(offset, rules::kStrayMarkup, "a '>' outside a command is never shown");
+        reportStrayClose(offset);
+        return;
+    }
+    if (operatorInsideCondition(offset, '>')) {
         return;
     }
     command_ = markupCommandFromLetter(state_->commandText[0]);
@@ -138,6 +211,12 @@ void PageRun::closeCommand(int offset, ScanState before) {
     jumps_ = 0;
     setterVariable_ = -1;
     showsTextValue_ = false;
+    hotwordsBefore_ = state_->hotwordCount;
+    drewRandom_ = false;
+    conditionTold_ = false;
+    chanceSum_ = 0;
+    chanceBands_ = 0;
+    chanceAt_ = -1;
     lastCommandEnd_ = offset;
     page_.facts().commands.push_back({command_, commandStart_});
     if (command_ && decidesBlock(*command_)) {
@@ -146,6 +225,14 @@ void PageRun::closeCommand(int offset, ScanState before) {
     }
     if (command_ == MarkupCommand::TitleOn) {
         lastTitleStart_ = commandStart_;
+    }
+    if (command_ == MarkupCommand::BoldOn) {
+        boldStart_ = commandStart_;
+    } else if (command_ == MarkupCommand::BoldOff) {
+        boldStart_ = -1;
+    }
+    if (command_ && evaluatesCondition(*command_)) {
+        checkConditionText();
     }
 }
 
@@ -157,6 +244,9 @@ void PageRun::endCommand() {
     evaluating_ = false;
     lastCommand_ = command_;
     lastShowedTextValue_ = showsTextValue_;
+    checkChances();
+    noteChange();
+    noteGlue();
     if (command_ == MarkupCommand::ElseIf && !conditionEvaluated_) {
         Probe probe;
         probe.kind = Probe::Kind::Condition;
@@ -178,6 +268,7 @@ void PageRun::endCommand() {
 }
 
 void PageRun::openBrace(int offset, ScanState before) {
+    glue_ = Glue::None;
     switch (before) {
         case ScanState::AfterCondition:
             if (!openBlocks_.empty()) {
@@ -190,6 +281,7 @@ void PageRun::openBrace(int offset, ScanState before) {
                     {commandText_, conditionStart_, offset, -1, state_->titleMode});
             }
             openBlocks_.push_back(offset);
+            page_.facts().blockConditions.push_back({offset, commandText_});
             if (!state_->commandResult) {
                 skipStart_ = offset;
                 skipTitleMode_ = state_->titleMode;
@@ -240,6 +332,10 @@ void PageRun::closeBrace(int offset, ScanState before) {
             blocks.back().close = offset;
         }
     }
+    // A block that ends in a word runs into the word after its `}`.
+    const char last = offset > 0 ? page_.text()[offset - 1] : ' ';
+    glue_ = last != ' ' && last != '{' && last != '>' && last != '}' ? Glue::Block : Glue::None;
+    glueEnd_ = offset;
 }
 
 void PageRun::ordinaryCharacter(char c, int offset, ScanState before) {
@@ -255,16 +351,210 @@ void PageRun::ordinaryCharacter(char c, int offset, ScanState before) {
     if (proseAfterLastCommand_ < 0) {
         proseAfterLastCommand_ = offset;
     }
-    // The blanks after a command are never shown, so prose right after a printed value runs
-    // into it.
-    const std::string& text = page_.text();
-    if (lastCommand_ == MarkupCommand::ShowValue && lastShowedTextValue_ && lastCommandEnd_ >= 0 &&
-        offset > lastCommandEnd_ + 1 &&
-        text.find_first_not_of(' ', lastCommandEnd_ + 1) == static_cast<std::size_t>(offset)) {
-        warning(offset, rules::kGluedValue,
-                "the blank after <l> is not shown: this text runs into the printed value; put "
-                "<a> for a blank");
+    checkGlue(offset);
+}
+
+void PageRun::noteGlue() {
+    glue_ = Glue::None;
+    if (!command_ || state_->hotwordCount != hotwordsBefore_) {
+        return;  // a control stands between the words
     }
+    glueEnd_ = lastCommandEnd_;
+    const std::string& text = page_.text();
+    const char before = commandStart_ > 0 ? text[commandStart_ - 1] : ' ';
+    const bool afterWord = before != ' ' && before != '>' && before != '}' && before != '{';
+    if (command_ == MarkupCommand::ShowValue && showsTextValue_) {
+        glue_ = Glue::Value;
+    } else if (command_ == MarkupCommand::InlinePicture) {
+        glue_ = Glue::Picture;
+    } else if (showsNothingInline(*command_) && afterWord) {
+        glue_ = Glue::Word;
+    }
+}
+
+// The blanks after a command or a block are never shown, so prose right after them runs into
+// what came before.
+void PageRun::checkGlue(int offset) {
+    const Glue glue = glue_;
+    glue_ = Glue::None;
+    const std::string& text = page_.text();
+    if (glue == Glue::None || offset <= glueEnd_ + 1 ||
+        text.find_first_not_of(' ', glueEnd_ + 1) != static_cast<std::size_t>(offset)) {
+        return;
+    }
+    switch (glue) {
+        case Glue::Value:
+            warning(offset, rules::kGluedValue,
+                    "the blank after <l> is not shown: this text runs into the printed value; "
+                    "put <a> for a blank");
+            break;
+        case Glue::Picture:
+            warning(offset, rules::kGluedText,
+                    "the blank after <v> is not shown: this text runs into the picture; put <a> "
+                    "for a blank");
+            break;
+        case Glue::Word:
+            warning(offset, rules::kGluedText,
+                    "the blank after " + commandName(lastCommand_) +
+                        " is not shown: this text runs into the word before it; put the blank "
+                        "before the command instead");
+            break;
+        case Glue::Block:
+            warning(offset, rules::kGluedText,
+                    "the blank after a block's '}' is not shown: this text runs into the "
+                    "block's last word; put the blank inside the block, before its '}'");
+            break;
+        case Glue::None:
+            break;
+    }
+}
+
+void PageRun::reportStrayClose(int offset) {
+    // The prose since the last markup character: a command letter and its arguments there
+    // mean the author forgot the command's `<`.
+    const std::string& text = page_.text();
+    const std::size_t last = text.find_last_of("<>{}", offset > 0 ? offset - 1 : 0);
+    std::size_t from = last == std::string::npos || offset == 0 ? 0 : last + 1;
+    for (std::size_t p = from; p < static_cast<std::size_t>(offset); ++p) {
+        if ((p > from && text[p - 1] != ' ') || !markupCommandFromLetter(text[p])) {
+            continue;
+        }
+        const bool bare = p + 1 == static_cast<std::size_t>(offset);
+        const bool withArguments = p + 2 < static_cast<std::size_t>(offset) && text[p + 1] == ' ' &&
+                                   std::strchr("\"%$*(0123456789", text[p + 2]) != nullptr;
+        if (bare || withArguments) {
+            error(static_cast<int>(p), rules::kUnopenedCommand,
+                  std::string("a '<' seems to be missing before ") + text[p] +
+                      ": the command is shown as text and never runs");
+            return;
+        }
+    }
+    warning(offset, rules::kStrayMarkup, "a '>' outside a command is never shown");
+}
+
+int PageRun::endOfBlockAfter(std::size_t close) const {
+    const std::string& text = page_.text();
+    if (close >= text.size()) {
+        return static_cast<int>(text.size());
+    }
+    const std::size_t next = text.find_first_not_of(" 0123456789", close + 1);
+    if (next != std::string::npos && text[next] == '{') {
+        const std::size_t end = text.find('}', next);
+        return static_cast<int>(end == std::string::npos ? text.size() : end);
+    }
+    return static_cast<int>(close);
+}
+
+// `<` and `>` are no operators of a condition: the first starts a new command, the second ends
+// the condition's. Either way the engine then meets a string of faults that all come from
+// this one, so it is told once, with the operator to write, and the rest of the command and
+// its block is not reported.
+bool PageRun::operatorInsideCondition(int offset, char mark) {
+    const char* collected = state_->commandText;
+    const auto letter = markupCommandFromLetter(collected[0]);
+    if (!letter || !evaluatesCondition(*letter) || !parenthesisOpen(collected)) {
+        return false;
+    }
+    const std::string& text = page_.text();
+    // What follows must be the rest of a comparison: a number, a variable or the `=` of
+    // "<=" and ">=" (a letter after `<` starts a command of its own).
+    const std::size_t next = text.find_first_not_of(' ', static_cast<std::size_t>(offset) + 1);
+    if (next == std::string::npos || std::strchr("=%0123456789", text[next]) == nullptr) {
+        return false;
+    }
+    const std::size_t close = text.find('>', next);
+    const bool orEqual = static_cast<std::size_t>(offset) + 1 < text.size() &&
+                         text[static_cast<std::size_t>(offset) + 1] == '=';
+    const std::string letterToWrite = mark == '<' ? "y" : "x";
+    const std::string meaning = mark == '<' ? "less than" : "greater than";
+    std::string message = std::string("a '") + mark + "' in a condition " +
+                          (mark == '<' ? "starts a new command" : "ends the command") + ": write " +
+                          letterToWrite + " for " + meaning + ", as in (%v " + letterToWrite +
+                          " n)";
+    if (orEqual) {
+        message +=
+            "; for '" + std::string(1, mark) + "=' write (%v " + letterToWrite + " n) | (%v = n)";
+    }
+    error(offset, rules::kCondition, message);
+    page_.suppress(commandStart_, endOfBlockAfter(close));
+    return true;
+}
+
+// Slips the evaluator takes for something else, told before the faults they lead to.
+void PageRun::checkConditionText() {
+    const std::string& text = commandText_;
+    const std::size_t twice = text.find("==");
+    if (twice != std::string::npos) {
+        conditionTold_ = true;
+        error(commandOffset(static_cast<int>(twice)), rules::kCondition,
+              "'==' is two operators: write one '=' to compare, as in (%v = n)");
+        return;
+    }
+    const std::size_t unequal = text.find("!=");
+    if (unequal != std::string::npos) {
+        conditionTold_ = true;
+        error(commandOffset(static_cast<int>(unequal)), rules::kCondition,
+              "'!=' is no operator: write !(%v = n) for not equal");
+        return;
+    }
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '=' && c != 'x' && c != 'y') {
+            continue;
+        }
+        const std::size_t next = text.find_first_not_of(' ', i + 1);
+        if (next == std::string::npos || text[next] == ')' || text[next] == '&' ||
+            text[next] == '|') {
+            error(commandOffset(static_cast<int>(i)), rules::kCondition,
+                  quoted(c) +
+                      " has nothing on its right, which reads as 0: write a number or "
+                      "%w after it");
+        }
+    }
+}
+
+void PageRun::checkChances() {
+    if (chanceAt_ < 0) {
+        return;
+    }
+    const int at = chanceAt_;
+    chanceAt_ = -1;
+    if (command_ == MarkupCommand::Chance) {
+        if (chanceSum_ >= kChanceSides) {
+            warning(at, rules::kChance,
+                    "a chance of " + std::to_string(chanceSum_) +
+                        " always succeeds: the die has 20 sides, so <L> always leads to its "
+                        "first target");
+        } else if (chanceSum_ <= 0) {
+            warning(at, rules::kChance,
+                    "a chance of " + std::to_string(chanceSum_) +
+                        " never succeeds: <L> always leads to its second target");
+        }
+        return;
+    }
+    if (chanceSum_ > kPercentageSides) {
+        error(at, rules::kChance,
+              "the bands add up to " + std::to_string(chanceSum_) +
+                  ", past 100: the hundred-sided die never comes up in the last of them");
+    } else if (chanceSum_ == kPercentageSides) {
+        warning(at, rules::kChance,
+                "the bands add up to 100: the last target, for the rest, is never reached");
+    }
+}
+
+// A change of a variable while the page is built, not by a button.
+void PageRun::noteChange() {
+    if (!command_ || !changesVariable(*command_) || setterVariable_ < 0 ||
+        setterVariable_ >= kVariableCount || state_->hotwordCount != hotwordsBefore_) {
+        return;
+    }
+    const int block = openBlocks_.empty() ? -1 : openBlocks_.back();
+    page_.facts().changes.push_back(
+        {*command_, setterVariable_, commandStart_, block, drewRandom_});
+}
+
+void PageRun::randomValueDrawn(int /*count*/) {
+    drewRandom_ = true;
 }
 
 void PageRun::finish(bool wholePage) {
@@ -295,6 +585,11 @@ void PageRun::finish(bool wholePage) {
         default:
             break;
     }
+    if (boldStart_ >= 0) {
+        error(boldStart_, rules::kBold,
+              "<B> without <D>: the rest of the page, and the next page, are bold; close it "
+              "with <D>");
+    }
     for (const int open : openBlocks_) {
         error(open, rules::kBraces,
               open == skipStart_ ? "this block has no '}': when it is skipped, the rest of the "
@@ -322,6 +617,9 @@ bool PageRun::hasDigits(int start, int end) const {
 }
 
 void PageRun::reportMissingNumber(MarkupNumber what, int start) {
+    if (start < static_cast<int>(commandText_.size()) && commandText_[start] == '@') {
+        return;  // a name the compiler could not put a number in, and reported
+    }
     const char before = start > 0 ? commandText_[start - 1] : '\0';
     std::string message = "expected " + std::string(numberName(what));
     if (what == MarkupNumber::Variable && before != '%') {
@@ -334,7 +632,34 @@ void PageRun::reportMissingNumber(MarkupNumber what, int start) {
     // Point at the mark that wants the number, or where the number should have been.
     const bool afterMark = before == '%' || before == '*' || before == '$';
     error(commandOffset(afterMark ? start - 1 : start), rules::kNumber,
-          message + ": " + commandName(command_) + " reads 0 here");
+          nameHint(what, start) + message + ": " + commandName(command_) + " reads 0 here");
+}
+
+// "write %{hours} for a variable's name: " when a name stands where a number goes.
+std::string PageRun::nameHint(MarkupNumber what, int start) const {
+    if (start >= static_cast<int>(commandText_.size()) || !isLetter(commandText_[start])) {
+        return "";
+    }
+    const std::string word = wordAt(commandText_, static_cast<std::size_t>(start));
+    const char before = start > 0 ? commandText_[start - 1] : '\0';
+    if (what == MarkupNumber::Variable && before == '%') {
+        return "write %{" + word + "} for a variable's name; ";
+    }
+    if (what != MarkupNumber::Paragraph) {
+        return "";
+    }
+    const BookNames& names = page_.names();
+    if (names.paragraphNamed(word)) {
+        return "write @" + word + " for a paragraph's name; ";
+    }
+    std::vector<std::string> known;
+    for (const std::string& name : names.paragraphs) {
+        if (!name.empty()) {
+            known.push_back(name);
+        }
+    }
+    const std::vector<std::string> close = closeMatches(word, known, 1);
+    return close.empty() ? "" : "write @" + close.front() + " for a paragraph's name; ";
 }
 
 void PageRun::numberRead(MarkupNumber what, int start, int end, std::int32_t value) {
@@ -357,6 +682,7 @@ void PageRun::numberRead(MarkupNumber what, int start, int end, std::int32_t val
             checkVariable(offset, value);
             if (setterVariable_ < 0) {
                 setterVariable_ = value;
+                checkFlagOfVariable(offset, value);
             }
             if (command_ == MarkupCommand::ShowValue && value >= 0 && value < kVariableCount) {
                 showsTextValue_ = page_.book().variables[value].kind != VariableKind::PictureList;
@@ -382,8 +708,35 @@ void PageRun::numberRead(MarkupNumber what, int start, int end, std::int32_t val
             checkSetterValue(offset, value);
             break;
         case MarkupNumber::Chance:
+            chanceSum_ += value;
+            ++chanceBands_;
+            if (chanceAt_ < 0) {
+                chanceAt_ = offset;
+            }
             break;
     }
+}
+
+// N and Q on a number: its flag is the low byte of its number.
+void PageRun::checkFlagOfVariable(int offset, std::int32_t variable) {
+    const bool sets = command_ == MarkupCommand::SetFlag;
+    if ((!sets && command_ != MarkupCommand::ClearFlag) || variable < 0 ||
+        variable >= kVariableCount) {
+        return;
+    }
+    if (sets) {
+        page_.facts().flagsSet.insert(variable);
+    }
+    if (page_.book().variables[variable].kind != VariableKind::Number) {
+        return;
+    }
+    const std::string label = "variable " + page_.names().variableLabel(variable);
+    warning(offset, rules::kFlagOnNumber,
+            label + " is a number, whose flag is the low byte of its value: " +
+                (sets ? "<N> sets its value to 1, and the Information Screen lists it only while "
+                        "its value is exactly 1"
+                      : "<Q> sets the low byte of its value to 0") +
+                "; use <R> for a number, <N> and <Q> for a list");
 }
 
 void PageRun::checkTarget(int offset, std::int32_t paragraph) {
@@ -423,6 +776,7 @@ void PageRun::checkRestartPoint(int offset, std::int32_t point) {
 
 void PageRun::checkPicture(int offset, std::int32_t picture) {
     const Book& book = page_.book();
+    page_.facts().picturesShown.insert(picture);
     if (picture < 0 || picture >= book.pictureCount || book.pictures[picture].bitmapId == 0) {
         error(offset, rules::kPicture,
               "picture " + std::to_string(picture) + " is not in [pictures]: nothing is shown");
@@ -431,6 +785,7 @@ void PageRun::checkPicture(int offset, std::int32_t picture) {
 
 void PageRun::checkSound(int offset, std::int32_t sound) {
     const Book& book = page_.book();
+    page_.facts().soundsPlayed.insert(sound);
     if (sound < 0 || sound >= book.soundCount || book.soundNames[sound][0] == '\0') {
         error(offset, rules::kSound,
               "sound " + std::to_string(sound) + " is not in [sounds]: nothing is played");
@@ -464,6 +819,11 @@ void PageRun::checkSetterValue(int offset, std::int32_t value) {
 
 void PageRun::textRead(int start, int length, int kept) {
     labelRead_ = true;
+    if (length == 0 && command_ && *command_ != MarkupCommand::Answer && makesButton(*command_)) {
+        error(commandOffset(start), rules::kEmptyLabel,
+              "an empty label: the button has no text, so a reader cannot see it or click it");
+        return;
+    }
     if (length <= kept) {
         return;
     }
@@ -490,6 +850,9 @@ void PageRun::letterWithoutEffect(char letter) {
 // --- the condition evaluator -----------------------------------------------------------
 
 void PageRun::conditionCharacterIgnored(int position) {
+    if (conditionTold_) {
+        return;
+    }
     const char c = commandText_[position];
     const bool runsOn = position == lastIgnored_ + 1;
     lastIgnored_ = c == ' ' ? -2 : position;
@@ -530,7 +893,11 @@ std::string PageRun::variableLabel(std::int32_t variable) const {
 }
 
 void PageRun::conditionVariable(int position, std::int32_t variable, bool isReference) {
+    if (conditionTold_) {
+        return;
+    }
     const int offset = commandOffset(position);
+    page_.facts().conditionTests.push_back({variable, offset});
     if (!isReference) {
         error(offset, rules::kCondition,
               "a test needs a variable here: write %n (this is read as variable " +
@@ -539,9 +906,13 @@ void PageRun::conditionVariable(int position, std::int32_t variable, bool isRefe
     }
     const std::size_t next = static_cast<std::size_t>(position) + 1;
     if (next >= commandText_.size() || !isDigit(commandText_[next])) {
-        error(
-            offset, rules::kNumber,
-            "'%' is not followed by a number: the test reads variable " + std::to_string(variable));
+        const std::string word = next < commandText_.size() && isLetter(commandText_[next])
+                                     ? wordAt(commandText_, next)
+                                     : "";
+        error(offset, rules::kNumber,
+              (word.empty() ? "" : "write %{" + word + "} for a variable's name; ") +
+                  "'%' is not followed by a number: the test reads variable " +
+                  std::to_string(variable));
         return;
     }
     checkVariable(offset, variable);
@@ -553,6 +924,9 @@ void PageRun::conditionEnded(int level, int operators, int operands, bool result
     const int jumps = jumps_;
     jumps_ = 0;
     const int at = conditionStart_ >= 0 ? conditionStart_ : commandStart_;
+    if (conditionTold_) {
+        return;
+    }
     // Every group the evaluator jumps leaves its `)` to close a level that was never opened.
     if (level > -jumps) {
         error(at, rules::kCondition, "a '(' of this condition is never closed");
@@ -591,7 +965,7 @@ void PageRun::showMessage(const char* text) {
     if (!when_.empty()) {
         message += " (" + when_ + ")";
     }
-    error(offset, rule.rule, message);
+    page_.report(Severity::Error, offset, rule.rule, message, false);
 }
 
 }  // namespace velmora::checker

@@ -64,7 +64,23 @@ class PageRun final : public MarkupObserver, public MessageSink {
     void checkPicture(int offset, std::int32_t picture);
     void checkSound(int offset, std::int32_t sound);
     void checkSetterValue(int offset, std::int32_t value);
+    void checkFlagOfVariable(int offset, std::int32_t variable);
+    void reportStrayClose(int offset);
     void reportMissingNumber(MarkupNumber what, int start);
+    std::string nameHint(MarkupNumber what, int start) const;
+    void randomValueDrawn(int count) override;
+
+    // Slips in a condition's text that the evaluator reads as something else.
+    void checkConditionText();
+    bool operatorInsideCondition(int offset, char mark);
+    void checkChances();
+    void noteChange();
+    // What the blank after a command or block, which is never shown, glues together.
+    enum class Glue { None, Value, Picture, Word, Block };
+    void noteGlue();
+    void checkGlue(int offset);
+    // The place of the `}` of the block that follows the `>` at `close`, or `close`.
+    int endOfBlockAfter(std::size_t close) const;
 
     int commandOffset(int position) const { return commandBase_ + position; }
 
@@ -101,6 +117,15 @@ class PageRun final : public MarkupObserver, public MessageSink {
     int proseAfterLastCommand_ = -1;
     int lastTitleStart_ = -1;
     std::set<std::string> messagesShown_;
+    int hotwordsBefore_ = 0;  // when the command's `>` came
+    bool drewRandom_ = false;
+    int boldStart_ = -1;
+    bool conditionTold_ = false;  // a slip of this condition was said; the rest follows from it
+    int chanceSum_ = 0;
+    int chanceBands_ = 0;
+    int chanceAt_ = -1;
+    Glue glue_ = Glue::None;
+    int glueEnd_ = -1;
 };
 
 }  // namespace velmora::checker

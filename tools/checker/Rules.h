@@ -31,6 +31,9 @@ inline constexpr const char* kProseAfterEnd = "prose-after-end";
 inline constexpr const char* kRestartUnrecorded = "restart-unrecorded";
 inline constexpr const char* kFixedRole = "fixed-role";
 inline constexpr const char* kMessage = "message";
+inline constexpr const char* kBold = "bold";
+inline constexpr const char* kUnopenedCommand = "unopened-command";
+inline constexpr const char* kEmptyLabel = "empty-label";
 // Warnings.
 inline constexpr const char* kNoEffect = "no-effect";
 inline constexpr const char* kStrayMarkup = "stray-markup";
@@ -41,6 +44,14 @@ inline constexpr const char* kVariableUnused = "variable-unused";
 inline constexpr const char* kGluedValue = "glued-value";
 inline constexpr const char* kUnreachable = "unreachable";
 inline constexpr const char* kSidePage = "side-page";
+inline constexpr const char* kGluedText = "glued-text";
+inline constexpr const char* kChance = "chance";
+inline constexpr const char* kFlagOnNumber = "flag-on-number";
+inline constexpr const char* kNoDetail = "no-detail";
+inline constexpr const char* kEmptyDetail = "empty-detail";
+inline constexpr const char* kUnusedPicture = "unused-picture";
+inline constexpr const char* kUnusedSound = "unused-sound";
+inline constexpr const char* kRebuild = "rebuild";
 
 }  // namespace velmora::checker::rules
 

@@ -149,7 +149,7 @@ void buildValueList(const VariableSource& source, const std::map<int, PictureSou
     if (valueCount > kMaximumListValues) {
         sink.error(line,
                    "a value list holds at most " + std::to_string(kMaximumListValues) + " values");
-    } else if (source.countLine != 0 && source.count != valueCount) {
+    } else if (!source.badKind && source.countLine != 0 && source.count != valueCount) {
         sink.error(line, "the value list has " + std::to_string(valueCount) +
                              " values but count is " + std::to_string(source.count));
     }

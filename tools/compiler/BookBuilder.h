@@ -20,7 +20,9 @@ void buildVariables(const BookSource& source, OwnedBook& book, DiagnosticSink& s
 void buildRestarts(const BookSource& source, OwnedBook& book);
 // Notes where paragraphs, variables and restart points came from in the source file `file`.
 void buildSourceMap(const BookSource& source, std::string file, OwnedBook& book);
-// Checks word and paragraph lengths, then pools the words (only when nothing was reported).
-void buildParagraphs(const BookSource& source, OwnedBook& book, DiagnosticSink& sink);
+// Checks word and paragraph lengths, then pools the words (only when nothing was reported;
+// with `bestEffort`, those of every paragraph that passes its checks).
+void buildParagraphs(const BookSource& source, OwnedBook& book, DiagnosticSink& sink,
+                     bool bestEffort = false);
 
 }  // namespace velmora::compiler

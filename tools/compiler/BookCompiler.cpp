@@ -51,14 +51,14 @@ CompileResult compileBookText(std::string_view text, const std::filesystem::path
     buildSounds(source, folder, options, *book, sink);
     buildVariables(source, *book, sink);
     buildRestarts(source, *book);
-    buildParagraphs(source, *book, sink);
+    buildParagraphs(source, *book, sink, options.bestEffort);
     buildSourceMap(source, std::string(fileName), *book);
     // The checks after reading find problems out of line order; authors read them top down.
     std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) {
                          return a.line != b.line ? a.line < b.line : a.column < b.column;
                      });
-    if (sink.empty()) {
+    if (sink.empty() || options.bestEffort) {
         book->link();
         result.book = std::move(book);
     }

@@ -98,10 +98,14 @@ struct CompileOptions {
     // Check that the picture and wave files exist and that pictures are BMP files (and read
     // their sizes). Off for fixture books in tests that have no files.
     bool checkFiles = true;
+    // Also yield a book when there are diagnostics: every paragraph that passes its own
+    // checks is stored, so that `velmora check` can still build the pages the problems do
+    // not touch. Such a book is for checking only (CompileResult::ok() stays false).
+    bool bestEffort = false;
 };
 
 struct CompileResult {
-    std::unique_ptr<CompiledBook> book;  // null when there are diagnostics
+    std::unique_ptr<CompiledBook> book;  // null when there are diagnostics (see bestEffort)
     std::vector<Diagnostic> diagnostics;
 
     bool ok() const { return book != nullptr && diagnostics.empty(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,7 @@ struct VariableSource {
     NameSource sourceName;  // of the header, `[variable 7 owl]`
     std::string name;       // the `name:` field, which the Information Screen shows
     VariableKind kind = VariableKind::ValueList;
+    bool badKind = false;  // `kind:` named no kind (reported): nothing else is checked against it
     int count = 0;
     int countLine = 0;  // 0: not given
     int minimum = 0;
@@ -122,6 +124,9 @@ struct ParagraphSource {
 };
 
 struct BookSource {
+    // Names that a header the reader refused would have declared: their uses are not reported
+    // again, the header's problem says it all.
+    std::set<std::string> refusedNames;
     InfoSource info;
     std::map<int, PictureSource> pictures;
     std::map<int, SoundSource> sounds;

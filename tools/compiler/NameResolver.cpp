@@ -93,6 +93,9 @@ class NameResolver {
         }
         const std::optional<int> number =
             kind == NameKind::Paragraph ? names_.paragraphNamed(name) : names_.variableNamed(name);
+        if (!number && source_.refusedNames.count(name) != 0) {
+            return number;  // its header's problem is reported
+        }
         if (!number) {
             const auto& known = known_[kind == NameKind::Paragraph ? 0 : 1];
             sink_.errorAt(at, "unknown " + std::string(kindName(kind)) + " name " + quoted(name) +

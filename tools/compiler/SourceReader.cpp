@@ -23,6 +23,24 @@ bool isHeader(std::string_view trimmed) {
     return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
+// `[paragraph 12 yard` or `[pictures`: a header whose `]` was forgotten, which would otherwise
+// become prose of the paragraph before it (or a field line without a colon).
+bool isUnclosedHeader(std::string_view trimmed) {
+    if (trimmed.size() < 2 || trimmed.front() != '[' ||
+        trimmed.find(']') != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view inside = trimmed.substr(1);
+    const std::size_t blank = inside.find_first_of(" \t");
+    const std::string_view name = inside.substr(0, blank);
+    if (blank == std::string_view::npos) {
+        return name == "book" || name == "pictures" || name == "sounds";
+    }
+    const std::string_view rest = trim(inside.substr(blank));
+    const bool numbered = name == "variable" || name == "restart" || name == "paragraph";
+    return numbered && !rest.empty() && rest.front() >= '0' && rest.front() <= '9';
+}
+
 class SourceReader {
   public:
     explicit SourceReader(DiagnosticSink& sink) : sink_(sink) {}
@@ -53,6 +71,15 @@ class SourceReader {
         if (isHeader(trimmed)) {
             finishParagraph();
             readHeader(trim(trimmed.substr(1, trimmed.size() - 2)), lineNumber);
+            return;
+        }
+        if (isUnclosedHeader(trimmed)) {
+            // Read as the header it was meant to be, so its name is declared and the uses of
+            // that name are not reported as well.
+            finishParagraph();
+            sink_.error(lineNumber, "a section header without its closing ']': write [" +
+                                        std::string(trim(trimmed.substr(1))) + "]");
+            readHeader(trim(trimmed.substr(1)), lineNumber);
             return;
         }
         if (section_ == Section::Paragraph) {
@@ -110,6 +137,7 @@ class SourceReader {
             openNumberedSection(name, rest, line);
         } else {
             sink_.error(line, "unknown section [" + std::string(inside) + "]");
+            refuseName(rest);
         }
     }
 
@@ -142,6 +170,7 @@ class SourceReader {
         const std::optional<int> number =
             readNumber(text, 0, last, std::string(name) + " number", line, sink_);
         if (!number) {
+            book_.refusedNames.insert(std::string(sourceName));
             return;
         }
         number_ = *number;
@@ -154,6 +183,14 @@ class SourceReader {
         } else if (openEntry(book_.paragraphs, Section::Paragraph, name, line)) {
             book_.paragraphs[number_].sourceName = nameAt(sourceName, line);
             cutter_ = WordCutter{};
+        }
+    }
+
+    // "12 yard" of a refused header: its name, when it has one.
+    void refuseName(std::string_view rest) {
+        const std::size_t blank = rest.find_first_of(" \t");
+        if (blank != std::string_view::npos) {
+            book_.refusedNames.insert(std::string(trim(rest.substr(blank))));
         }
     }
 
@@ -345,6 +382,7 @@ class SourceReader {
         } else if (value == "pictures") {
             variable.kind = VariableKind::PictureList;
         } else {
+            variable.badKind = true;
             sink_.error(line,
                         "unknown kind '" + std::string(value) + "': use list, number or pictures");
         }

@@ -2,6 +2,7 @@
 // every occurrence refers to it by a 16-bit offset; a paragraph's words always share one
 // block, so a new block is opened before a paragraph whose new words would take its pool past
 // kMaximumPoolSize bytes.
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -58,7 +59,9 @@ class PoolBuilder {
     std::unordered_map<std::string_view, std::uint16_t> index_;
 };
 
-void checkParagraph(int number, const ParagraphSource& paragraph, DiagnosticSink& sink) {
+// False when a problem was reported.
+bool checkParagraph(int number, const ParagraphSource& paragraph, DiagnosticSink& sink) {
+    bool fits = true;
     std::size_t length = 0;
     for (const std::string& word : paragraph.words) {
         if (word.size() > static_cast<std::size_t>(kMaximumWordLength)) {
@@ -67,6 +70,7 @@ void checkParagraph(int number, const ParagraphSource& paragraph, DiagnosticSink
                            " characters is longer than a pool allows (" +
                            std::to_string(kMaximumWordLength) + ")",
                        "word-length");
+            fits = false;
         }
         length += word.size() + 1;
     }
@@ -76,21 +80,31 @@ void checkParagraph(int number, const ParagraphSource& paragraph, DiagnosticSink
                        std::to_string(length) + " characters, more than " +
                        std::to_string(kParagraphTextLimit),
                    "paragraph-length");
+        fits = false;
     }
+    return fits;
 }
 
 }  // namespace
 
-void buildParagraphs(const BookSource& source, OwnedBook& book, DiagnosticSink& sink) {
+void buildParagraphs(const BookSource& source, OwnedBook& book, DiagnosticSink& sink,
+                     bool bestEffort) {
+    std::set<int> fitting;
     for (const auto& [number, paragraph] : source.paragraphs) {
-        checkParagraph(number, paragraph, sink);
+        if (checkParagraph(number, paragraph, sink)) {
+            fitting.insert(number);
+        }
     }
-    if (!sink.empty()) {
+    if (!sink.empty() && !bestEffort) {
         return;
     }
     PoolBuilder pools(book.blockStorage);
     for (const auto& [number, paragraph] : source.paragraphs) {
-        book.paragraphs[number] = pools.add(paragraph.words);
+        // A paragraph that cannot be stored stands as an empty page, so that what leads to
+        // it is not reported as leading nowhere.
+        static const std::vector<std::string> kStandIn = {"<G>"};
+        book.paragraphs[number] =
+            pools.add(fitting.count(number) != 0 ? paragraph.words : kStandIn);
     }
 }
 
