@@ -263,8 +263,8 @@ TEST(PlayTerminal, StartAndSetBeginThereWithThoseValues) {
 
 // The fixture book in tests/tools/books/dice: at the ford, "Wade across" rolls 1 to 12 of 20 to
 // the far bank and else to the current; "Wait" rolls 1 to 30 of 100 to the far bank, the next
-// 50 to the current, the next 10 to dusk and the rest to night. The ford lights the lantern, a
-// list variable, and sets its flag.
+// 50 to the current, the next 10 to dusk and the rest to night; "Leap" rolls only 1 of 20 to the
+// far bank. The ford lights the lantern, a list variable, and sets its flag.
 const std::string kDiceBook = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/dice";
 
 struct NoTicks final : SeedSource {
@@ -312,6 +312,8 @@ TEST(PlayTerminal, EachRollIsToldWithItsNumberOutcomeAndTarget) {
          "The current"},
         {"2", 100, 81, "(rolled 81 of 100: band 3 of 3, 81 to 90, leads to paragraph 12)", "Dusk"},
         {"2", 100, 100, "(rolled 100 of 100: the rest, 91 to 100, leads to paragraph 13)", "Night"},
+        {"3", 20, 1, "(rolled 1 of 20: within the chance, only 1, leads to paragraph 10 far-bank)",
+         "The far bank"},
     };
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.told);
