@@ -1,6 +1,11 @@
 #include "markup/HotwordActivation.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "markup/Answers.h"
+#include "markup/MarkupObserver.h"
 
 namespace velmora {
 
@@ -8,6 +13,11 @@ namespace {
 
 constexpr int kChanceSides = 20;
 constexpr int kPercentageSides = 100;
+
+// The upper ends of a roll's bands, in the order they are compared.
+std::array<int, 3> bandEnds(const Hotword& hotword) {
+    return {hotword.value, hotword.threshold2, hotword.threshold3};
+}
 
 }  // namespace
 
@@ -76,22 +86,47 @@ const Hotword* HotwordActivation::find(int controlId) const {
 }
 
 int HotwordActivation::chanceTarget(const Hotword& hotword) {
-    const int roll = random_.nextRandom() % kChanceSides + 1;
-    return roll <= hotword.value ? hotword.target : hotword.elseTarget;
+    return rollTarget(hotword, kChanceSides, 1);
 }
 
+// A band kept as 0 is not there (Hotword::threshold2); the third band may follow a second
+// whose running sum came to 0.
 int HotwordActivation::percentageTarget(const Hotword& hotword) {
-    const int roll = random_.nextRandom() % kPercentageSides + 1;
-    if (roll <= hotword.value) {
-        return hotword.target;
+    const int bands = hotword.threshold3 != 0 ? 3 : hotword.threshold2 != 0 ? 2 : 1;
+    return rollTarget(hotword, kPercentageSides, bands);
+}
+
+// The first band whose upper end the roll does not pass takes it; past them all, the last
+// target. A band that is not there holds 0, which no roll of 1 or more reaches.
+int HotwordActivation::rollTarget(const Hotword& hotword, int sides, int bands) {
+    const int number = random_.nextRandom() % sides + 1;
+    const std::array<int, 3> ends = bandEnds(hotword);
+    const std::array<int, 3> targets = {hotword.target, hotword.target2, hotword.target3};
+    int outcome = 0;
+    while (outcome < bands && number > ends[static_cast<std::size_t>(outcome)]) {
+        ++outcome;
     }
-    if (roll <= hotword.threshold2) {
-        return hotword.target2;
+    const int target =
+        outcome < bands ? targets[static_cast<std::size_t>(outcome)] : hotword.elseTarget;
+    if (state_.observer != nullptr) [[unlikely]] {
+        tellRoll(hotword, sides, bands, number, outcome, target);
     }
-    if (roll <= hotword.threshold3) {
-        return hotword.target3;
+    return target;
+}
+
+// The numbers that choose the outcome: above every earlier band's upper end and, for a band,
+// not above its own.
+void HotwordActivation::tellRoll(const Hotword& hotword, int sides, int bands, int number,
+                                 int outcome, int target) const {
+    const std::array<int, 3> ends = bandEnds(hotword);
+    int lowest = 1;
+    for (int band = 0; band < outcome; ++band) {
+        lowest = std::max(lowest, ends[static_cast<std::size_t>(band)] + 1);
     }
-    return hotword.elseTarget;
+    const int highest =
+        outcome < bands ? std::min(sides, ends[static_cast<std::size_t>(outcome)]) : sides;
+    state_.observer->diceRolled(
+        DiceRoll{hotword.kind, sides, number, bands, outcome, lowest, highest, target});
 }
 
 int HotwordActivation::answerTarget(const Hotword& hotword, const char* typed) {

@@ -25,6 +25,9 @@ class HotwordActivation {
     const Hotword* find(int controlId) const;
     int chanceTarget(const Hotword& hotword);
     int percentageTarget(const Hotword& hotword);
+    int rollTarget(const Hotword& hotword, int sides, int bands);
+    void tellRoll(const Hotword& hotword, int sides, int bands, int number, int outcome,
+                  int target) const;
     static int answerTarget(const Hotword& hotword, const char* typed);
 
     const MarkupState& state_;

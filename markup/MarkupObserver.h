@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "markup/Hotwords.h"
 #include "markup/MarkupState.h"
 
 namespace velmora {
@@ -28,6 +29,22 @@ enum class MarkupNumber : std::uint8_t {
     Alignment,     // W
     Value,         // the number that R assigns or r adds
     Chance,        // the chance of L, the bands of d
+};
+
+// What a chance (`L`) or percentage (`d`) hotword rolled when it was activated, and what the
+// roll chose. The hotword's numbers fall into bands compared in order, the first band whose
+// upper end the roll does not pass wins, and a roll past them all takes the last target.
+struct DiceRoll {
+    HotwordKind kind = HotwordKind::None;  // Chance or Percentage
+    int sides = 0;                         // 20 or 100
+    int number = 0;                        // what the die shows, 1 to sides
+    int bands = 0;    // the bands before the last target: 1 for L, 1 to 3 for d
+    int outcome = 0;  // the band that took the roll, 0 to bands - 1; bands: the last target
+    int lowest = 0;   // the numbers that choose this outcome: lowest to highest
+    int highest = 0;
+    int target = 0;  // the paragraph the outcome leads to
+
+    bool operator==(const DiceRoll&) const = default;
 };
 
 class MarkupObserver {
@@ -54,6 +71,11 @@ class MarkupObserver {
     // `<R %v z>` drew a number from the generator for a variable of `count` listed values
     // (the value is the number modulo `count`; 0: the number itself).
     virtual void randomValueDrawn(int /*count*/) {}
+
+    // --- activation ---------------------------------------------------------------------
+    // A chance or percentage hotword was activated and rolled its die: told once per roll,
+    // before the navigation to the chosen target.
+    virtual void diceRolled(const DiceRoll& /*roll*/) {}
 
     // --- the condition evaluator (places in the command text) ---------------------------
     // A character that means nothing in a condition (blanks are not told).

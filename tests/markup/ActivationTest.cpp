@@ -2,12 +2,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "MarkupFixture.h"
 #include "markup/Answers.h"
+#include "markup/MarkupObserver.h"
 #include "markup/Random.h"
 #include "shell/PlatformServices.h"
+
+namespace velmora {
+
+inline void PrintTo(const DiceRoll& roll, std::ostream* out) {
+    *out << "roll of " << hotwordLetter(roll.kind) << ": " << roll.number << " of " << roll.sides
+         << ", outcome " << roll.outcome << " of " << roll.bands << " bands (" << roll.lowest
+         << " to " << roll.highest << "), to " << roll.target;
+}
+
+}  // namespace velmora
 
 namespace velmora::test {
 namespace {
@@ -127,6 +140,73 @@ TEST(Activation, ChanceRollOfOneToTwenty) {
         SCOPED_TRACE(c.roll);
         EXPECT_EQ(activateWithRoll(page, 20, c.roll), c.paragraph);
     }
+}
+
+// Hears the rolls of the chance and percentage hotwords.
+struct RollRecorder final : MarkupObserver {
+    void diceRolled(const DiceRoll& roll) override { rolls.push_back(roll); }
+    std::vector<DiceRoll> rolls;
+};
+
+struct ToldRollCase {
+    const char* markup;
+    int number;  // the roll forced
+    DiceRoll told;
+};
+
+constexpr HotwordKind kChance = HotwordKind::Chance;
+constexpr HotwordKind kPercentage = HotwordKind::Percentage;
+
+// The observer hears the number drawn, the band it fell in with that band's numbers, and the
+// target; listening changes neither the target nor the generator's sequence.
+TEST(Activation, TheObserverHearsEachRollAndWhatItChose) {
+    const ToldRollCase cases[] = {
+        {"<L \"Jump\" (12) 30 31>", 12, {kChance, 20, 12, 1, 0, 1, 12, 30}},
+        {"<L \"Jump\" (12) 30 31>", 13, {kChance, 20, 13, 1, 1, 13, 20, 31}},
+        {"<L \"x\" (200) 5 6>", 1, {kChance, 20, 1, 1, 1, 1, 20, 6}},  // a chance of −56
+        {"<L \"x\" (25) 5 6>", 20, {kChance, 20, 20, 1, 0, 1, 20, 5}},
+        {"<d \"Draw\" (30) 100 (50) 101 (20) 102 103>",
+         31,
+         {kPercentage, 100, 31, 3, 1, 31, 80, 101}},
+        {"<d \"Draw\" (30) 100 (50) 101 (20) 102 103>",
+         100,
+         {kPercentage, 100, 100, 3, 2, 81, 100, 102}},
+        {"<d \"Draw\" (30) 100 103>", 31, {kPercentage, 100, 31, 1, 1, 31, 100, 103}},
+        {"<d \"x\" (30) 5 (20) 6 9>", 60, {kPercentage, 100, 60, 2, 2, 51, 100, 9}},
+        // The second band's running sum is 0: it takes no roll, and the third starts at 31.
+        {"<d \"x\" (30) 5 (-30) 6 (50) 7 8>", 40, {kPercentage, 100, 40, 3, 2, 31, 50, 7}},
+    };
+    for (const ToldRollCase& c : cases) {
+        SCOPED_TRACE(std::string(c.markup) + " rolling " + std::to_string(c.number));
+        MarkupPage unheard;
+        unheard.build(c.markup);
+        const int unheardTarget = activateWithRoll(unheard, c.told.sides, c.number);
+
+        MarkupPage page;
+        RollRecorder recorder;
+        page.engine.setObserver(&recorder);
+        page.build(c.markup);
+        EXPECT_EQ(activateWithRoll(page, c.told.sides, c.number), unheardTarget);
+        EXPECT_EQ(page.engine.randomState(), unheard.engine.randomState());
+        EXPECT_EQ(unheardTarget, c.told.target);
+        EXPECT_THAT(recorder.rolls, ElementsAre(c.told));
+    }
+}
+
+// Only the activation of a chance or percentage hotword rolls: a random value drawn while the
+// page is built, and the other hotwords, are not told as rolls.
+TEST(Activation, OnlyChanceAndPercentageHotwordsTellARoll) {
+    MarkupPage page;
+    RollRecorder recorder;
+    page.engine.setObserver(&recorder);
+    page.build("<R %0 z><M \"a\" 6><R %20 3 \"b\" 7><S (x) 8 9><L \"c\" (10) 1 2>");
+    page.engine.activateHotword(kWordButtonIdBase, "");
+    page.engine.activateHotword(kWordButtonIdBase + 1, "");
+    page.engine.activateHotword(kAnswerBoxIdBase, "x");
+    EXPECT_THAT(recorder.rolls, IsEmpty());
+    page.engine.activateHotword(kWordButtonIdBase + 2, "");
+    ASSERT_EQ(recorder.rolls.size(), 1u);
+    EXPECT_EQ(recorder.rolls[0].kind, HotwordKind::Chance);
 }
 
 TEST(Activation, ChanceOfTwoHundredAlwaysFails) {

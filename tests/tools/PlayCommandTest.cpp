@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "markup/Random.h"
+#include "markup/SeedSource.h"
 #include "progress/ProgressFile.h"
 #include "progress/ProgressImage.h"
 #include "tests/support/TempFolder.h"
@@ -371,6 +374,39 @@ TEST(PlayCommand, DumpTextPrintsThePageAsTheTerminalShowsIt) {
                            " --\n"
                            "                                    The sign\n"
                            "A smudge.It reads TOWER. [1] Walk on\n");
+}
+
+struct NoTicks final : SeedSource {
+    std::uint32_t tickCount() override { return 0; }
+};
+
+// A seed whose first draw shows `roll` on a die of `sides` sides.
+std::uint32_t seedForRoll(int sides, int roll) {
+    NoTicks ticks;
+    for (std::uint32_t seed = 0;; ++seed) {
+        RandomGenerator random(ticks);
+        random.seed(seed);
+        if (random.nextRandom() % sides + 1 == roll) {
+            return seed;
+        }
+    }
+}
+
+// The ford of tests/tools/books/dice: its second button rolls a hundred-sided die whose third
+// band, 81 to 90, leads to dusk. A dump shows the rolls since the previous dump.
+TEST(PlayCommand, DumpTextTellsTheRollsSinceThePreviousDump) {
+    TempFolder folder;
+    folder.write("script.txt", "seed " + std::to_string(seedForRoll(100, 85)) +
+                                   "\nclick 5001\ndump text\ndump text\n");
+    const test::ToolRun run =
+        test::callTool({"play", std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/dice",
+                        "--start", "ford", "--script", (folder.path() / "script.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string dusk =
+        "                                      Dusk\n"
+        "The water falls.\n";
+    EXPECT_EQ(run.out,
+              "(rolled 85 of 100: band 3 of 3, 81 to 90, leads to paragraph 12)\n" + dusk + dusk);
 }
 
 // The sample book's first page holds its buttons below the window's lower edge.

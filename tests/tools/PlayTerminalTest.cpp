@@ -6,9 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "markup/Random.h"
+#include "markup/SeedSource.h"
 #include "progress/ProgressFile.h"
 #include "progress/ProgressImage.h"
 #include "tests/support/TempFolder.h"
@@ -255,6 +259,81 @@ TEST(PlayTerminal, StartAndSetBeginThereWithThoseValues) {
         "vars\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string(kTower) + "> vars\n0 (coins) = 4\n> quit\n");
+}
+
+// The fixture book in tests/tools/books/dice: at the ford, "Wade across" rolls 1 to 12 of 20 to
+// the far bank and else to the current; "Wait" rolls 1 to 30 of 100 to the far bank, the next
+// 50 to the current, the next 10 to dusk and the rest to night; "Leap" rolls only 1 of 20 to the
+// far bank. The ford lights the lantern, a list variable, and sets its flag.
+const std::string kDiceBook = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/dice";
+
+struct NoTicks final : SeedSource {
+    std::uint32_t tickCount() override { return 0; }
+};
+
+// A seed whose first draw shows `roll` on a die of `sides` sides.
+std::uint32_t seedForRoll(int sides, int roll) {
+    NoTicks ticks;
+    for (std::uint32_t seed = 0;; ++seed) {
+        RandomGenerator random(ticks);
+        random.seed(seed);
+        if (random.nextRandom() % sides + 1 == roll) {
+            return seed;
+        }
+    }
+}
+
+TerminalRun playDice(const std::vector<std::string>& options, const std::string& keys) {
+    std::vector<std::string> arguments = {"play", kDiceBook};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return test::callTool(arguments, keys);
+}
+
+struct RollCase {
+    const char* choice;
+    int sides;
+    int roll;  // forced through the seed
+    const char* told;
+    const char* title;  // of the page the roll leads to
+};
+
+// After the click the roll is told (the number, which outcome with its numbers, and where it
+// leads), then the page it led to.
+TEST(PlayTerminal, EachRollIsToldWithItsNumberOutcomeAndTarget) {
+    const RollCase cases[] = {
+        {"1", 20, 12,
+         "(rolled 12 of 20: within the chance, 1 to 12, leads to paragraph 10 far-bank)",
+         "The far bank"},
+        {"1", 20, 13, "(rolled 13 of 20: past the chance, 13 to 20, leads to paragraph 11)",
+         "The current"},
+        {"2", 100, 1, "(rolled 1 of 100: band 1 of 3, 1 to 30, leads to paragraph 10 far-bank)",
+         "The far bank"},
+        {"2", 100, 80, "(rolled 80 of 100: band 2 of 3, 31 to 80, leads to paragraph 11)",
+         "The current"},
+        {"2", 100, 81, "(rolled 81 of 100: band 3 of 3, 81 to 90, leads to paragraph 12)", "Dusk"},
+        {"2", 100, 100, "(rolled 100 of 100: the rest, 91 to 100, leads to paragraph 13)", "Night"},
+        {"3", 20, 1, "(rolled 1 of 20: within the chance, only 1, leads to paragraph 10 far-bank)",
+         "The far bank"},
+    };
+    for (const RollCase& c : cases) {
+        SCOPED_TRACE(c.told);
+        const std::string seed = std::to_string(seedForRoll(c.sides, c.roll));
+        const TerminalRun run =
+            playDice({"--start", "ford", "--seed", seed}, std::string(c.choice) + "\nquit\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string told = std::string("> ") + c.choice + "\n" + c.told + "\n\n";
+        EXPECT_THAT(run.out, HasSubstr(told));
+        EXPECT_NE(run.out.find(c.title, run.out.find(told)), std::string::npos);
+        EXPECT_EQ(occurrences(run.out, "(rolled "), 1);
+    }
+}
+
+// A list variable shows its value with the entry's text, and its flag once set.
+TEST(PlayTerminal, VarsShowsAListsEntryAndItsFlag) {
+    const TerminalRun run = playDice({"--start", "far-bank"}, "vars\ngoto ford\nvars\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("> vars\n0 lantern = 0 dark\n1 (luck) = 0\n> goto ford\n"));
+    EXPECT_THAT(run.out, HasSubstr("> vars\n0 lantern = 1 lit, flag set\n1 (luck) = 0\n> quit\n"));
 }
 
 }  // namespace

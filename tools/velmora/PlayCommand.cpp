@@ -106,7 +106,12 @@ class ScriptPlayer {
           baseline_(startState),
           book_(book),
           names_(book.names()),
-          out_(out) {}
+          out_(out) {
+        run_.reader.page().engine.setObserver(&rolls_);
+    }
+    ~ScriptPlayer() { run_.reader.page().engine.setObserver(nullptr); }
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
     void play(const NumberedStep& line) {
         if (quit_) {
@@ -258,12 +263,13 @@ class ScriptPlayer {
         addLayoutJson(out, platform_, page.scroller);
         messagesReported_ = platform_.messageBoxes().size();
         soundsReported_ = platform_.sounds().size();
+        rolls_.rolls.clear();
         // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
         out_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     }
 
-    // The page on screen as the terminal shows it, after the messages and sounds since the
-    // previous dump.
+    // The page on screen as the terminal shows it, after the rolls, messages and sounds since
+    // the previous dump.
     void dumpText() {
         ReaderPage& page = run_.reader.page();
         std::string text =
@@ -271,9 +277,11 @@ class ScriptPlayer {
         if (!text.empty() && text.back() != '\n') {
             text += '\n';
         }
-        out_ << eventLines(platform_, messagesReported_, soundsReported_) << text;
+        out_ << rollLines(rolls_.rolls, names_)
+             << eventLines(platform_, messagesReported_, soundsReported_) << text;
         messagesReported_ = platform_.messageBoxes().size();
         soundsReported_ = platform_.sounds().size();
+        rolls_.rolls.clear();
     }
 
     [[noreturn]] void fail(int line, const std::string& message) {
@@ -290,6 +298,7 @@ class ScriptPlayer {
     std::deque<MessageBoxAnswer> answers_;
     std::size_t messagesReported_ = 0;
     std::size_t soundsReported_ = 0;
+    RollWatch rolls_;  // the rolls since the previous dump
     bool quit_ = false;
 };
 

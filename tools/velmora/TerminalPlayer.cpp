@@ -90,6 +90,27 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
+// Which numbers of the die chose the outcome: "13 to 20", or "only 20".
+std::string numbersOf(const DiceRoll& roll) {
+    if (roll.lowest == roll.highest) {
+        return "only " + std::to_string(roll.lowest);
+    }
+    return std::to_string(roll.lowest) + " to " + std::to_string(roll.highest);
+}
+
+// The outcome as the book's format names it: a chance is rolled within or past, a percentage
+// falls in one of its bands or in the rest.
+std::string outcomeOf(const DiceRoll& roll) {
+    const bool last = roll.outcome >= roll.bands;
+    if (roll.kind == HotwordKind::Chance) {
+        return last ? "past the chance" : "within the chance";
+    }
+    if (last) {
+        return "the rest";
+    }
+    return "band " + std::to_string(roll.outcome + 1) + " of " + std::to_string(roll.bands);
+}
+
 const TerminalCommand* findCommand(std::string_view word) {
     const std::string name = lowered(word);
     for (const TerminalCommand& command : kCommands) {
@@ -102,13 +123,29 @@ const TerminalCommand* findCommand(std::string_view word) {
 
 }  // namespace
 
+std::string rollLines(const std::vector<DiceRoll>& rolls, const BookNames& names) {
+    std::string out;
+    for (const DiceRoll& roll : rolls) {
+        out += "(rolled " + std::to_string(roll.number) + " of " + std::to_string(roll.sides) +
+               ": " + outcomeOf(roll) + ", " + numbersOf(roll) + ", leads to paragraph " +
+               names.paragraphLabel(roll.target) + ")\n";
+    }
+    return out;
+}
+
 TerminalPlayer::TerminalPlayer(HeadlessReader& run, const CompiledBook& book, Terminal& terminal)
     : run_(run),
       platform_(run.platform),
       book_(book),
       terminal_(terminal),
       lookup_(book),
-      endings_(book) {}
+      endings_(book) {
+    run_.reader.page().engine.setObserver(&rolls_);
+}
+
+TerminalPlayer::~TerminalPlayer() {
+    run_.reader.page().engine.setObserver(nullptr);
+}
 
 void TerminalPlayer::play() {
     terminal_.out() << eventLines(platform_, 0, 0);
@@ -337,6 +374,7 @@ void TerminalPlayer::perform(const std::function<void()>& step, bool showPage) {
     std::size_t firstBox = platform_.messageBoxes().size();
     std::size_t firstSound = platform_.sounds().size();
     const int paints = platform_.paintCount();
+    rolls_.rolls.clear();
     platform_.scriptMessageBoxAnswers(
         std::vector<MessageBoxAnswer>(kDeclinedBoxes, MessageBoxAnswer::No));
     step();
@@ -348,13 +386,15 @@ void TerminalPlayer::perform(const std::function<void()>& step, bool showPage) {
             answers.insert(answers.end(), kDeclinedBoxes, MessageBoxAnswer::No);
             firstBox = platform_.messageBoxes().size();
             firstSound = platform_.sounds().size();
+            rolls_.rolls.clear();
             platform_.scriptMessageBoxAnswers(std::move(answers));
             step();
             platform_.runPostedMessages();
         }
     }
     platform_.scriptMessageBoxAnswers({});
-    terminal_.out() << eventLines(platform_, firstBox, firstSound);
+    terminal_.out() << rollLines(rolls_.rolls, book_.names())
+                    << eventLines(platform_, firstBox, firstSound);
     readPage();
     if (showPage || platform_.paintCount() != paints) {
         printPage();

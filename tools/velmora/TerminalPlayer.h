@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "markup/MarkupObserver.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/compiler/BookNames.h"
 #include "tools/explore/StoryEndings.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/preview/StoryLookup.h"
@@ -18,6 +21,17 @@
 #include "tools/velmora/Terminal.h"
 
 namespace velmora {
+
+// Keeps every roll of a chance or percentage hotword that the engine tells of.
+class RollWatch final : public MarkupObserver {
+  public:
+    void diceRolled(const DiceRoll& roll) override { rolls.push_back(roll); }
+    std::vector<DiceRoll> rolls;
+};
+
+// One line a roll: "(rolled 14 of 20: past the chance, 13 to 20, leads to paragraph 11)", or
+// for a percentage "(rolled 37 of 100: band 2 of 3, 31 to 80, leads to paragraph 12 mill)".
+std::string rollLines(const std::vector<DiceRoll>& rolls, const BookNames& names);
 
 class TerminalPlayer {
   public:
@@ -27,7 +41,11 @@ class TerminalPlayer {
     static constexpr int kWindowHeight = 30000;
 
     // `run` has started; the book and the terminal outlive the player.
+    // The player hears the reader's rolls while it lives.
     TerminalPlayer(HeadlessReader& run, const CompiledBook& book, Terminal& terminal);
+    ~TerminalPlayer();
+    TerminalPlayer(const TerminalPlayer&) = delete;
+    TerminalPlayer& operator=(const TerminalPlayer&) = delete;
 
     // Shows the first page and plays until `quit`, the end of input or a closed window; then
     // closes the reader normally, which saves the progress file.
@@ -64,6 +82,7 @@ class TerminalPlayer {
     PageTranscript page_;
     StoryLookup lookup_;
     StoryEndings endings_;
+    RollWatch rolls_;
 };
 
 }  // namespace velmora
