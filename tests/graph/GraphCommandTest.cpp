@@ -1,7 +1,7 @@
-// `velmora graph`, called in process, on the fixture books (tests/graph/books/map, labels):
-// the DOT's nodes, edges, edge labels, marks and legend, the SVG that Graphviz draws, the
-// one-file HTML page with every branch of a page's text, and what goes wrong without a
-// working `dot`.
+// `velmora graph`, called in process, on the fixture books (tests/graph/books/map, labels, and
+// tests/tools/books/accents for text beyond ASCII): the DOT's nodes, edges, edge labels, marks
+// and legend, the SVG that Graphviz draws, the one-file HTML page with every branch of a page's
+// text, and what goes wrong without a working `dot`.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -215,6 +215,48 @@ TEST(GraphCommand, TextIsQuotedForDotAndTheBookEightBitTextBecomesUtf8) {
     EXPECT_NE(run.out.find(R"(label="Say \"hi\" \\ bye")"), std::string::npos) << run.out;
     // Its one button opens the RESTART screen, the menu's way: the start is an ending too.
     EXPECT_EQ(nodesOf(run.out).at(1).label, "1\\nCaf\xC3\xA9 \\\"Noir\\\"\\n[start, ending]");
+}
+
+struct ShownTextCase {
+    const char* format;
+    std::vector<std::string> shown;  // each appears in the map as written
+};
+
+// The book holds é, ’ and € as Windows-1252 bytes (’ and € among the 0x80 to 0x9F that are
+// not Latin-1): the map shows them as written in every format, the HTML's page data too.
+TEST(GraphCommand, EveryFormatShowsTheBooksCharactersAsWritten) {
+    const std::string book = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/accents";
+    const std::string bookTitle = "Le caf\xC3\xA9 d\xE2\x80\x99\xC3\x89mile \xE2\x82\xAC";
+    const std::string pageTitle = "Caf\xC3\xA9\xE2\x80\x99s \xE2\x82\xAC";
+    const std::string label = "L\xE2\x80\x99\xC3\xA9t\xC3\xA9 \xC3\xA0 c\xC3\xB4t\xC3\xA9";
+    const std::string answer = "(cr\xC3\xA8me)";
+    const std::vector<ShownTextCase> cases = {
+        {"dot", {bookTitle, pageTitle, label, answer}},
+        {"svg",
+         {">" + bookTitle + "</text>", ">" + pageTitle + "</text>", ">" + label + "</text>",
+          ">" + answer + "</text>"}},
+        {"html",
+         {"<title>Story map: " + bookTitle + "</title>", ">" + pageTitle + "</text>",
+          ">" + label + "</text>"}},
+    };
+    for (const ShownTextCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        if (std::string(c.format) != "dot" && !dotInstalled()) {
+            continue;  // Graphviz draws the SVG
+        }
+        const ToolRun run = callTool({"graph", book, "--format", c.format});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& text : c.shown) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << text;
+        }
+        if (std::string(c.format) == "html") {
+            const json page = pagesOf(run.out)["1"];
+            EXPECT_EQ(page["title"], pageTitle);
+            EXPECT_EQ(page["text"],
+                      "It\xE2\x80\x99s 5 \xE2\x82\xAC for the cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                      "e. ");
+        }
+    }
 }
 
 TEST(GraphCommand, NamedParagraphsShowTheirNamesAndTargetsByNameAreEdges) {

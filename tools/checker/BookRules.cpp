@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/checker/Rules.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 
 namespace velmora::checker {
 
@@ -46,7 +47,9 @@ class BookRules {
     }
 
     void report(Severity severity, int line, int column, const char* rule, std::string message) {
-        findings_.push_back({map_.file, line, column, severity, std::move(message), rule});
+        // The message quotes the book's text as the book holds it; a finding is UTF-8.
+        findings_.push_back(
+            {map_.file, line, column, severity, compiler::windows1252ToUtf8(message), rule});
     }
 
     void reportAtText(Severity severity, int paragraph, int offset, const char* rule,

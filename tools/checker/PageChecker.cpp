@@ -6,6 +6,7 @@
 
 #include "tools/checker/PageRun.h"
 #include "tools/checker/Rules.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/harness/HeadlessPage.h"
 
 namespace velmora::checker {
@@ -168,7 +169,9 @@ void PageChecker::report(Severity severity, int offset, const char* rule,
     }
     const BookSourceMap& map = book_.sourceMap();
     const SourcePosition place = map.positionOf(paragraph_, offset);
-    findings_.push_back({map.file, place.line, place.column, severity, message, rule});
+    // The message quotes the page's text as the book holds it; a finding is UTF-8.
+    findings_.push_back(
+        {map.file, place.line, place.column, severity, compiler::windows1252ToUtf8(message), rule});
 }
 
 }  // namespace velmora::checker

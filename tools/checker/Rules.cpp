@@ -14,7 +14,9 @@ struct MessageMeaning {
 constexpr MessageMeaning kMeanings[] = {
     {"Too many letters in word",
      {rules::kWordLength,
-      "a run of text or a title of 300 characters or more without a command; it is cut"}},
+      "a word of prose that reaches 300 characters with the blank after it (or right before a "
+      "command), or a title of 300 characters or more, blanks included; it is cut: break the "
+      "word with a blank or shorten the title"}},
     {"Too many letters in command",
      {rules::kCommandLength, "a command of 400 characters or more; the rest of it is dropped"}},
     {"Hotwords structure array overflow",

@@ -182,7 +182,8 @@ void printPage(const DumpOptions& options, const CompiledBook& book, int pageInd
     if (!options.layout.empty()) {
         addLayoutJson(page, built.platform, built.page.scroller);
     }
-    // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
+    // Every text of the book is converted to UTF-8 (PageJson); a byte that still is no UTF-8
+    // would be shown as a replacement character rather than end the dump.
     console.out << page.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 

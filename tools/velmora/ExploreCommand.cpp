@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/compiler/BookCompiler.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/explore/Explorer.h"
 #include "tools/explore/ScriptFiles.h"
 #include "tools/velmora/ProgressBar.h"
@@ -28,6 +29,7 @@ namespace velmora {
 namespace {
 
 using json = nlohmann::ordered_json;
+using compiler::windows1252ToUtf8;
 
 struct ExploreCommandOptions {
     std::filesystem::path source;
@@ -73,7 +75,7 @@ std::string loopText(const std::vector<int>& cycle, const BookNames& names) {
 std::string scriptPurpose(const std::string& stem, const ExploreFinding& finding,
                           const BookNames& names) {
     if (stem == "message") {
-        return "shows \"" + finding.text + "\" on paragraph " +
+        return "shows \"" + windows1252ToUtf8(finding.text) + "\" on paragraph " +
                names.paragraphLabel(finding.paragraph);
     }
     if (stem == "loop") {
@@ -101,7 +103,7 @@ json findingsJson(const std::vector<ExploreFinding>& findings,
         json entry = {{"paragraph", findings[i].paragraph},
                       {"label", names.paragraphLabel(findings[i].paragraph)}};
         if (!findings[i].text.empty()) {
-            entry["text"] = findings[i].text;
+            entry["text"] = windows1252ToUtf8(findings[i].text);
         }
         if (!findings[i].cycle.empty()) {
             json cycle = json::array();
@@ -153,8 +155,8 @@ void printUnused(std::ostream& to, const char* heading, const std::vector<Explor
                  const BookNames& names) {
     to << heading << ":" << (findings.empty() ? " none" : "") << "\n";
     for (const ExploreFinding& finding : findings) {
-        to << "  paragraph " << names.paragraphLabel(finding.paragraph) << ": " << finding.text
-           << "\n";
+        to << "  paragraph " << names.paragraphLabel(finding.paragraph) << ": "
+           << windows1252ToUtf8(finding.text) << "\n";
     }
 }
 
@@ -177,8 +179,9 @@ void printText(std::ostream& to, const ExploreReport& report, const ExploreComma
     to << "messages:" << (report.messages.empty() ? " none" : "") << "\n";
     for (std::size_t i = 0; i < report.messages.size(); ++i) {
         const ExploreFinding& message = report.messages[i];
-        to << "  paragraph " << names.paragraphLabel(message.paragraph) << ": \"" << message.text
-           << "\" in " << message.count << " runs, script " << scripts.messages[i] << "\n";
+        to << "  paragraph " << names.paragraphLabel(message.paragraph) << ": \""
+           << windows1252ToUtf8(message.text) << "\" in " << message.count << " runs, script "
+           << scripts.messages[i] << "\n";
     }
     to << "stuck:" << (report.stuck.empty() ? " none" : "") << "\n";
     for (std::size_t i = 0; i < report.stuck.size(); ++i) {

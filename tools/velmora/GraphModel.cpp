@@ -7,11 +7,15 @@
 #include <tuple>
 
 #include "tools/checker/PageChecker.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/harness/HeadlessPage.h"
 
 namespace velmora {
 
 namespace {
+
+// The book holds its text in Windows-1252; the map is written in UTF-8.
+using compiler::windows1252ToUtf8;
 
 struct PageText {
     std::string title;
@@ -34,7 +38,7 @@ std::string shownText(const PageItemList& items) {
         const PageItem& item = items.item(i);
         switch (item.kind) {
             case PageItemKind::Text:
-                shown += latin1ToUtf8(item.text);
+                shown += windows1252ToUtf8(item.text);
                 break;
             case PageItemKind::LineBreak:
                 shown += "\n";
@@ -55,7 +59,7 @@ std::string shownText(const PageItemList& items) {
 std::string firstTitle(const PageItemList& items) {
     for (int i = 0; i < items.count(); ++i) {
         if (items.item(i).kind == PageItemKind::Title) {
-            return trimmed(latin1ToUtf8(items.item(i).text));
+            return trimmed(windows1252ToUtf8(items.item(i).text));
         }
     }
     return "";
@@ -102,7 +106,7 @@ std::string stretchText(const Book& book, const std::string& text, const Stretch
     const auto page = builtStretch(book, text, stretch, false);
     std::string shown = shownText(page->items);
     if (!page->engine.state().titleMode) {
-        shown += latin1ToUtf8(page->engine.state().pendingText);
+        shown += windows1252ToUtf8(page->engine.state().pendingText);
     }
     return shown;
 }
@@ -166,7 +170,7 @@ std::string namedCondition(const checker::PageFacts::Block& block, const checker
             command.replace(at, number.size() + 1, "%{" + names.variables[variable] + "}");
         }
     }
-    return trimmed(latin1ToUtf8(command.substr(1)));
+    return trimmed(windows1252ToUtf8(command.substr(1)));
 }
 
 // "[if (X %{lamp})]", "[else if ...]", "[else]", or for a restart button's block the moment
@@ -291,13 +295,13 @@ void addBands(int from, LinkKind kind, int sides, const std::vector<std::pair<in
 
 void addAnswer(int from, const char* answer, int target, LinkLabels& labels) {
     if (answer[0] != '\0') {
-        labels.add(from, target, LinkKind::Answer, "(" + latin1ToUtf8(answer) + ")");
+        labels.add(from, target, LinkKind::Answer, "(" + windows1252ToUtf8(answer) + ")");
     }
 }
 
 void addHotwordLabels(const Book& book, int from, const Hotword& hotword,
                       const std::string& buttonLabel, LinkLabels& labels) {
-    const std::string label = buttonLabel.empty() ? "[picture]" : latin1ToUtf8(buttonLabel);
+    const std::string label = buttonLabel.empty() ? "[picture]" : windows1252ToUtf8(buttonLabel);
     switch (hotword.kind) {
         case HotwordKind::GoTo:
             labels.add(from, hotword.target, LinkKind::GoTo, label);
@@ -362,7 +366,7 @@ void addDetailLabels(const CompiledBook& book, LinkLabels& labels) {
         const VariableDefinition& definition = book.book().variables[variable];
         if (book.sourceMap().detailLines[variable] != 0 && definition.name != nullptr) {
             labels.add(kInformationPage - 1, definition.detailParagraph, LinkKind::Detail,
-                       latin1ToUtf8(definition.name));
+                       windows1252ToUtf8(definition.name));
         }
     }
 }
@@ -377,24 +381,10 @@ std::vector<bool> namedByLink(const std::vector<BookLink>& links) {
 
 }  // namespace
 
-std::string latin1ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (byte >> 6));
-            out += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return out;
-}
-
 StoryGraph buildStoryGraph(const CompiledBook& book) {
     StoryGraph graph;
-    graph.bookTitle = latin1ToUtf8(book.book().info.title != nullptr ? book.book().info.title : "");
+    graph.bookTitle =
+        windows1252ToUtf8(book.book().info.title != nullptr ? book.book().info.title : "");
     graph.links = bookLinks(book);
     const std::vector<ParagraphMarks> marks = paragraphMarks(book, graph.links);
     const std::vector<bool> named = namedByLink(graph.links);

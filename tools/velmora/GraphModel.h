@@ -35,7 +35,4 @@ struct StoryGraph {
 
 StoryGraph buildStoryGraph(const CompiledBook& book);
 
-// The book's 8-bit text (the reader shows it as Latin-1) in UTF-8.
-std::string latin1ToUtf8(std::string_view text);
-
 }  // namespace velmora

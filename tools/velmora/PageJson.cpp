@@ -2,16 +2,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "markup/Hotwords.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 
 namespace velmora {
 
 namespace {
 
 using json = OrderedJson;
+
+// The book's text is held in Windows-1252; JSON is UTF-8.
+std::string shown(std::string_view bookText) {
+    return compiler::windows1252ToUtf8(bookText);
+}
 
 json flagsJson(unsigned flags) {
     json names = json::array();
@@ -35,7 +42,7 @@ json drawRecordJson(const DrawRecord& record) {
         case DrawRecord::Kind::Text:
             return {{"type", "text"},       {"x", r.left},
                     {"y", r.top},           {"width", r.width()},
-                    {"height", r.height()}, {"text", record.text},
+                    {"height", r.height()}, {"text", shown(record.text)},
                     {"bold", record.bold},  {"flags", flagsJson(record.flags)}};
         case DrawRecord::Kind::Bitmap:
             return {{"type", "picture"},    {"x", r.left},
@@ -127,7 +134,7 @@ json itemsJson(const PageItemList& items) {
         switch (item.kind) {
             case PageItemKind::Text:
             case PageItemKind::Title:
-                entry["text"] = item.text;
+                entry["text"] = shown(item.text);
                 break;
             case PageItemKind::Picture:
                 entry["ref"] = static_cast<std::uint16_t>(item.ref);
@@ -150,7 +157,7 @@ json buttonsJson(const PageControls& controls, const HeadlessPlatform* platform)
     for (int i = 0; i < controls.buttonCount(); ++i) {
         const ButtonRecord& button = controls.button(i);
         out.push_back({{"id", buttonId(controls, i, platform)},
-                       {"label", std::string(button.label, button.labelLength)},
+                       {"label", shown(std::string_view(button.label, button.labelLength))},
                        {"picture", button.picture >= 0 ? json(button.picture) : json(nullptr)},
                        {"bold", button.bold != 0}});
     }
@@ -176,9 +183,9 @@ json hotwordsJson(const MarkupEngine& engine) {
                        {"value", h.value},
                        {"threshold2", h.threshold2},
                        {"threshold3", h.threshold3},
-                       {"answer1", h.answer1},
-                       {"answer2", h.answer2},
-                       {"answer3", h.answer3},
+                       {"answer1", shown(h.answer1)},
+                       {"answer2", shown(h.answer2)},
+                       {"answer3", shown(h.answer3)},
                        {"controlId", h.controlId},
                        {"target", h.target},
                        {"elseTarget", h.elseTarget},
@@ -201,7 +208,7 @@ json messagesJson(const HeadlessPlatform& platform, std::size_t first) {
     json out = json::array();
     const std::vector<MessageBoxRecord>& boxes = platform.messageBoxes();
     for (std::size_t i = first; i < boxes.size(); ++i) {
-        out.push_back(boxes[i].text);
+        out.push_back(shown(boxes[i].text));
     }
     return out;
 }
@@ -212,7 +219,7 @@ json soundsJson(const HeadlessPlatform& platform, std::size_t first) {
     for (std::size_t i = first; i < sounds.size(); ++i) {
         const SoundRecord& sound = sounds[i];
         if (sound.kind == SoundRecord::Kind::Play) {
-            out.push_back({{"request", "play"}, {"name", sound.name}});
+            out.push_back({{"request", "play"}, {"name", shown(sound.name)}});
         } else {
             out.push_back({{"request", "stop"}});
         }
@@ -235,7 +242,7 @@ json changedVariablesJson(const StoryBaseline& before, StoryDatabase& story) {
         const StoryVariable& now = story.storyVariable(i);
         if (now.flag != before.variables[i].flag || now.value != before.variables[i].value) {
             out.push_back({{"variable", i},
-                           {"name", now.name()},
+                           {"name", shown(now.name())},
                            {"flag", now.flag},
                            {"value", story.variableValue(i)}});
         }

@@ -5,11 +5,14 @@
 #include <utility>
 
 #include "resources/ProgramResources.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/velmora/TerminalLines.h"
 
 namespace velmora {
 
 namespace {
+
+using compiler::windows1252ToUtf8;
 
 struct BitmapName {
     int resourceId;
@@ -43,7 +46,7 @@ class PageTranscriptWriter {
     void add(const PageItem& item) {
         switch (item.kind) {
             case PageItemKind::Text:
-                lines_.addText(item.text);
+                lines_.addText(windows1252ToUtf8(item.text));
                 break;
             case PageItemKind::AlignLeft:
                 lines_.setAlignment(LineAlignment::Left);
@@ -97,7 +100,7 @@ class PageTranscriptWriter {
         lines_.startLine();
         lines_.setAlignment(LineAlignment::Center);
         lines_.setBold(true);
-        lines_.addText(title);
+        lines_.addText(windows1252ToUtf8(title));
         lines_.startLine();
         lines_.setBold(bold_);
         lines_.setAlignment(LineAlignment::Left);
@@ -143,7 +146,8 @@ class PageTranscriptWriter {
 
     std::string buttonLabel(const ButtonRecord& button, const ControlRecord* control) const {
         if (control != nullptr && control->settings.kind == ControlKind::CheckBox) {
-            return std::string(control->checked ? "[x] " : "[ ] ") + control->text;
+            return std::string(control->checked ? "[x] " : "[ ] ") +
+                   windows1252ToUtf8(control->text);
         }
         if (button.picture >= 0) {
             for (const PictureResource& picture : book_.pictures()) {
@@ -153,7 +157,8 @@ class PageTranscriptWriter {
             }
             return pictureAtom(std::to_string(button.picture));
         }
-        return std::string(button.label, static_cast<std::size_t>(button.labelLength));
+        return windows1252ToUtf8(
+            std::string_view(button.label, static_cast<std::size_t>(button.labelLength)));
     }
 
     const PageControls& controls_;
@@ -196,13 +201,13 @@ std::string eventLines(const HeadlessPlatform& platform, std::size_t firstMessag
     const std::vector<MessageBoxRecord>& boxes = platform.messageBoxes();
     for (std::size_t i = firstMessage; i < boxes.size(); ++i) {
         if (boxes[i].buttons != MessageBoxButtons::YesNo) {
-            out += "-- message: " + boxes[i].text + " --\n";
+            out += "-- message: " + windows1252ToUtf8(boxes[i].text) + " --\n";
         }
     }
     const std::vector<SoundRecord>& sounds = platform.sounds();
     for (std::size_t i = firstSound; i < sounds.size(); ++i) {
         if (sounds[i].kind == SoundRecord::Kind::Play) {
-            out += "(sound: " + sounds[i].name + ")\n";
+            out += "(sound: " + windows1252ToUtf8(sounds[i].name) + ")\n";
         }
     }
     return out;

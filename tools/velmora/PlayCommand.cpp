@@ -22,6 +22,7 @@
 #include "shell/ReaderNavigation.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/compiler/BookNames.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/harness/TemporaryFolder.h"
 #include "tools/preview/StoryLookup.h"
@@ -232,7 +233,7 @@ class ScriptPlayer {
     static json titleJson(const PageItemList& items) {
         for (int i = 0; i < items.count(); ++i) {
             if (items.item(i).kind == PageItemKind::Title) {
-                return items.item(i).text;
+                return compiler::windows1252ToUtf8(items.item(i).text);
             }
         }
         return nullptr;
@@ -264,7 +265,8 @@ class ScriptPlayer {
         messagesReported_ = platform_.messageBoxes().size();
         soundsReported_ = platform_.sounds().size();
         rolls_.rolls.clear();
-        // The book's text is 8-bit; bytes that are not UTF-8 are shown as replacement characters.
+        // Every text of the book is converted to UTF-8 above; a byte that still is no UTF-8
+        // would be shown as a replacement character rather than end the play.
         out_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     }
 
@@ -308,7 +310,7 @@ void startOrFail(HeadlessReader& run) {
     }
     std::string lines;
     for (const MessageBoxRecord& box : run.platform.messageBoxes()) {
-        lines += "velmora play: " + box.text + "\n";
+        lines += "velmora play: " + compiler::windows1252ToUtf8(box.text) + "\n";
     }
     throw PlayFailure{lines + "velmora play: the reader did not start\n", kExitProblems};
 }

@@ -1,5 +1,7 @@
 #include "tools/velmora/StoryAssignment.h"
 
+#include "tools/compiler/Utf8ToWindows1252.h"
+
 namespace velmora {
 
 std::optional<std::string> assignVariable(const StoryLookup& lookup, std::string_view option,
@@ -27,7 +29,11 @@ std::string valueDescription(const StoryLookup& lookup, const StoryVariable& var
     }
     std::string text = std::to_string(variable.value);
     if (variable.value < variable.count()) {
-        text += " " + lookup.entryText(number, variable.value);
+        // A list's value is the book's text; a picture list's is the name of a file.
+        const std::string entry = lookup.entryText(number, variable.value);
+        text += " " + (variable.kind() == VariableKind::PictureList
+                           ? entry
+                           : compiler::windows1252ToUtf8(entry));
     }
     return text;
 }

@@ -9,6 +9,7 @@
 #include "shell/NavigationBar.h"
 #include "shell/ReaderNavigation.h"
 #include "tools/compiler/BookNames.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/script/ParseNumber.h"
 #include "tools/velmora/StoryAssignment.h"
 
@@ -262,7 +263,7 @@ void TerminalPlayer::printVariables() const {
         const StoryVariable& variable = story.storyVariable(i);
         std::string label = book_.names().variableLabel(i);
         if (label == std::to_string(i) && *variable.name() != '\0') {
-            label += std::string(" (") + variable.name() + ")";
+            label += " (" + compiler::windows1252ToUtf8(variable.name()) + ")";
         }
         terminal_.out() << label << " = " << valueDescription(lookup_, variable, i);
         if (variable.kind() != VariableKind::Number && variable.flag != 0) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/compiler/BookCompiler.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/explore/ScriptFiles.h"
 #include "tools/explore/StateSearch.h"
 #include "tools/velmora/ProgressBar.h"
@@ -46,8 +47,8 @@ std::vector<WrittenFinding> writeScripts(const VerifyReport& report, const Verif
             {&lock, "soft-lock", files.write("soft-lock", what, lock.script).string()});
     }
     for (const StateFinding& message : report.messages) {
-        const std::string what = "shows \"" + message.text + "\" on paragraph " +
-                                 names.paragraphLabel(message.paragraph);
+        const std::string what = "shows \"" + compiler::windows1252ToUtf8(message.text) +
+                                 "\" on paragraph " + names.paragraphLabel(message.paragraph);
         written.push_back(
             {&message, "message", files.write("message", what, message.script).string()});
     }
@@ -62,7 +63,7 @@ void printJson(std::ostream& to, const VerifyReport& report,
                         {"paragraph", entry.finding->paragraph},
                         {"label", names.paragraphLabel(entry.finding->paragraph)}};
         if (!entry.finding->text.empty()) {
-            finding["text"] = entry.finding->text;
+            finding["text"] = compiler::windows1252ToUtf8(entry.finding->text);
         }
         finding["steps"] = entry.finding->script.size();
         finding["script"] = entry.script;
@@ -94,7 +95,7 @@ void printText(std::ostream& to, const VerifyReport& report,
     for (const WrittenFinding& entry : written) {
         to << entry.kind << ": paragraph " << names.paragraphLabel(entry.finding->paragraph);
         if (!entry.finding->text.empty()) {
-            to << ": \"" << entry.finding->text << "\"";
+            to << ": \"" << compiler::windows1252ToUtf8(entry.finding->text) << "\"";
         }
         to << " (script " << entry.script << ")\n";
     }
