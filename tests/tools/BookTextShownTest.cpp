@@ -121,5 +121,39 @@ TEST(BookTextShown, PlayScriptTextCountsColumnsByCharacters) {
                            " [answer: _____]\n");
 }
 
+// What the author types (an answer in a script or at the terminal, a value for --set) is
+// UTF-8, compared in the book's character set; a character the set lacks matches nothing.
+TEST(BookTextShown, TypedTextIsComparedAsTheAuthorWroteIt) {
+    const struct {
+        const char* answer;
+        const char* pageTitle;  // of the page the answer leads to
+    } answers[] = {
+        {"cr\xC3\xA8me", "\xC3\x89t\xC3\xA9"},  // crème: the answer
+        {"cr\xC3\xAAme", "Non"},                // crême is another word
+        {"cr\xC5\x82me", "Non"},                // crłme: ł is in no book
+    };
+    for (const auto& c : answers) {
+        SCOPED_TRACE(c.answer);
+        TempFolder folder;
+        folder.write("script.txt", std::string("answer 4000 ") + c.answer + "\ndump text\n");
+        const ToolRun run = callTool(
+            {"play", kBook, "--start", "1", "--script", (folder.path() / "script.txt").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(c.pageTitle), std::string::npos) << run.out;
+    }
+
+    const ToolRun set = callTool(
+        {"dump", kBook, "1", "--text", "--set", "t\xC3\xAAte=l\xE2\x80\x99\xC3\xA9t\xC3\xA9"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.out.find("for the l\xE2\x80\x99\xC3\xA9t\xC3\xA9."), std::string::npos)
+        << set.out;
+    const ToolRun unknown = callTool({"dump", kBook, "1", "--text", "--set",
+                                      "t\xC3\xAAte=l\xE2\x80\x99"
+                                      "et\xC3\xA9"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("did you mean 'l\xE2\x80\x99\xC3\xA9t\xC3\xA9'"), std::string::npos)
+        << unknown.err;
+}
+
 }  // namespace
 }  // namespace velmora

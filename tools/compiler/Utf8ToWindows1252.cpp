@@ -142,6 +142,17 @@ std::string utf8ToWindows1252(std::string_view line, std::vector<CharacterProble
     return out;
 }
 
+std::string typedToWindows1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    forEachCharacter(text, [&](char32_t code, std::string_view) {
+        const std::optional<char> byte =
+            code == kNoCharacter ? std::nullopt : windows1252ByteOf(code);
+        out += byte ? *byte : kNeverInABook;
+    });
+    return out;
+}
+
 std::vector<CharacterProblem> utf8Problems(std::string_view line) {
     std::vector<CharacterProblem> problems;
     int column = 0;

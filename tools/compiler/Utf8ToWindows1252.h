@@ -22,6 +22,12 @@ struct CharacterProblem {
 // and each run of bytes that are no UTF-8, becomes '?' and adds a problem.
 std::string utf8ToWindows1252(std::string_view line, std::vector<CharacterProblem>& problems);
 
+// Text a person typed (an answer, a value), in the book's character set as the Qt reader
+// encodes a typed answer: a character the set lacks, or bytes that are no UTF-8, become 0x81,
+// which stands for nothing and so is in no book's text: such an answer never matches.
+inline constexpr char kNeverInABook = '\x81';
+std::string typedToWindows1252(std::string_view text);
+
 // Only the problems of `line` (for lines that are no book text, such as comments).
 std::vector<CharacterProblem> utf8Problems(std::string_view line);
 

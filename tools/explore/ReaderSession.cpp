@@ -6,6 +6,7 @@
 #include "markup/Answers.h"
 #include "shell/NavigationBar.h"
 #include "shell/ReaderNavigation.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/harness/HeadlessReader.h"
 #include "tools/script/PlayScript.h"
 
@@ -46,7 +47,9 @@ std::string scriptLine(const Move& move) {
         case MoveKind::Click:
             return scriptLine(ScriptStep::click(move.controlId));
         case MoveKind::Answer:
-            return scriptLine(ScriptStep::answer(move.controlId, move.answer));
+            // The answer is the book's text; scripts are UTF-8, as an author types them.
+            return scriptLine(
+                ScriptStep::answer(move.controlId, compiler::windows1252ToUtf8(move.answer)));
         default:
             return scriptLine(ScriptStep::command(move.controlId));
     }

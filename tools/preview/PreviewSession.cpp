@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tools/checker/BookChecker.h"
+#include "tools/compiler/Utf8ToWindows1252.h"
 
 namespace velmora {
 
@@ -178,7 +179,7 @@ std::vector<VariableRow> PreviewSession::variables() const {
         row.number = i;
         row.name = book_->names().variables[static_cast<std::size_t>(i)];
         if (row.name.empty()) {
-            row.name = variable.name();
+            row.name = compiler::windows1252ToUtf8(variable.name());
         }
         row.isNumber = variable.kind() == VariableKind::Number;
         row.flag = !row.isNumber && variable.flag != 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/script/ParseNumber.h"
 
 namespace velmora {
@@ -69,7 +70,7 @@ Lookup StoryLookup::variable(std::string_view text) const {
     std::vector<int> shown;  // the variables whose `name:` it is
     std::vector<std::string> known = givenNames(names.variables);
     for (int v = 0; v < kVariableCount; ++v) {
-        const std::string name = book_.book().variables[v].name;
+        const std::string name = compiler::windows1252ToUtf8(book_.book().variables[v].name);
         if (name == text) {
             shown.push_back(v);
         }
@@ -146,7 +147,7 @@ std::string StoryLookup::entryText(int variable, int index) const {
         }
         return std::to_string(picture);
     }
-    return definition.valueTexts[index];
+    return compiler::windows1252ToUtf8(definition.valueTexts[index]);
 }
 
 Lookup StoryLookup::restartPoint(std::string_view text) const {
@@ -159,7 +160,7 @@ Lookup StoryLookup::restartPoint(std::string_view text) const {
 
 std::string StoryLookup::describeVariable(int variable) const {
     const std::string& source = book_.names().variables.at(static_cast<std::size_t>(variable));
-    const std::string shown = book_.book().variables[variable].name;
+    const std::string shown = compiler::windows1252ToUtf8(book_.book().variables[variable].name);
     std::string out = "variable " + book_.names().variableLabel(variable);
     if (source.empty() && !shown.empty()) {
         out += " (" + shown + ")";

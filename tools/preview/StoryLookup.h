@@ -3,6 +3,8 @@
 // yard]`, `[variable 7 owl]`), a variable also by its `name:` when no other variable has it,
 // and a list's value by its text. Each lookup checks that the number is one the book can hold
 // and says what is wrong otherwise, naming the closest names for a name it does not know.
+// Texts go in and come out in UTF-8, as the author writes them: the book's own Windows-1252
+// texts are converted for comparing and showing.
 #pragma once
 
 #include <string>

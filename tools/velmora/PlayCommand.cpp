@@ -195,7 +195,8 @@ class ScriptPlayer {
         if (box == nullptr || box->settings.kind != ControlKind::AnswerBox) {
             fail(line, "no answer box " + std::to_string(step.id) + " on the page");
         }
-        platform_.type(step.id, step.text);
+        // The script is UTF-8; the book compares answers in its own character set.
+        platform_.type(step.id, compiler::typedToWindows1252(step.text));
         platform_.pressKey(step.id, Key::Enter);
     }
 

@@ -1,7 +1,5 @@
 #include "tools/velmora/StoryAssignment.h"
 
-#include "tools/compiler/Utf8ToWindows1252.h"
-
 namespace velmora {
 
 std::optional<std::string> assignVariable(const StoryLookup& lookup, std::string_view option,
@@ -29,11 +27,8 @@ std::string valueDescription(const StoryLookup& lookup, const StoryVariable& var
     }
     std::string text = std::to_string(variable.value);
     if (variable.value < variable.count()) {
-        // A list's value is the book's text; a picture list's is the name of a file.
-        const std::string entry = lookup.entryText(number, variable.value);
-        text += " " + (variable.kind() == VariableKind::PictureList
-                           ? entry
-                           : compiler::windows1252ToUtf8(entry));
+        // The entry as the author wrote it: a list's text, a picture list's file name.
+        text += " " + lookup.entryText(number, variable.value);
     }
     return text;
 }

@@ -347,7 +347,7 @@ void TerminalPlayer::choose(int number) {
 void TerminalPlayer::answer(const std::string& text) {
     const int box = page_.answerBoxCommands.front();
     perform([this, box, &text] {
-        platform_.type(box, text);
+        platform_.type(box, compiler::typedToWindows1252(text));  // the terminal types UTF-8
         platform_.pressKey(box, Key::Enter);
     });
 }
