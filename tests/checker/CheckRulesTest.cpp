@@ -162,6 +162,10 @@ TEST(CheckRules, EveryRuleFindsItsFault) {
         {"a forgotten '<'", "M \"Walk on\" 1> <G>\n", {{"unopened-command", L, 1, E}}},
         {"nothing right of '='", "<O (%0 = )>{x} <G>\n", {{"condition", L, 8, E}}},
         {"'<' for less than", "<O (%0 < 5)>{x} <G>\n", {{"condition", L, 8, E}}},
+        {"'<' for less than after a variable's name",
+         "<O (%{hours} < 5)>{x} <R %{hours} 1 \"Wait\" 1> <G>\n"
+         "[variable 9 hours]\nkind: number\ncount: 10\n",
+         {{"condition", L, 14, E}}},
         {"'>=' for at least", "<O (%0 >= 5)>{x} <G>\n", {{"condition", L, 8, E}}},
         {"'==' for equal", "<O (%0 == 5)>{x} <G>\n", {{"condition", L, 8, E}}},
         {"bands past 100", "<d \"Roll\" (60) 1 (50) 3 7> <G>\n", {{"chance", L, 12, E}}},

@@ -123,7 +123,13 @@ std::vector<NameUse> findNameUses(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '<') {
-            inCommand = true;  // a `<` inside a command starts it afresh
+            // A `<` inside a command starts it afresh; the names already written in it are
+            // still put in, so that the checker meets the command as written (a `<` in a
+            // condition is a slip it names) rather than braces it cannot explain.
+            if (inCommand) {
+                CommandNames(command, uses).collect();
+            }
+            inCommand = true;
             command.clear();
         } else if (!inCommand) {
             continue;
