@@ -130,7 +130,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Paint && widget->hasFocus() &&
         qobject_cast<OwnerDrawnButton*>(widget) == nullptr) {
-        static_cast<QObject*>(widget)->event(event);  // the control's own look first, then the ring over it
+        static_cast<QObject*>(widget)->event(
+            event);  // the control's own look first, then the ring over it
         QPainter painter(widget);
         drawFocusRing(painter, widget->rect());
         return true;

@@ -179,8 +179,10 @@ void QtControls::pressBarButton(int commandId) {
     }
 }
 
-// When the focus goes back to the page (a choice led to another page), the new page's first
-// choice takes it once the reader has built the page, so that Return plays it.
+// A new page's controls are being created: once the reader has built the page, its first
+// choice takes the focus (so that Return plays it), unless the reader gave the focus to one of
+// the page's controls itself (an answer box) or the focus is outside the page and its bar (the
+// menu bar).
 void QtControls::focusFirstChoiceLater() {
     if (focusFirstPending_) {
         return;
@@ -188,12 +190,16 @@ void QtControls::focusFirstChoiceLater() {
     focusFirstPending_ = true;
     QTimer::singleShot(0, &state_.context, [this] {
         focusFirstPending_ = false;
-        if (state_.window == nullptr || focusedControl() != 0) {
+        if (state_.window == nullptr) {
+            return;
+        }
+        const Control* current = findControl(focusedControl());
+        if (current != nullptr && isPageChoice(*current)) {
             return;
         }
         QWidget* focused = state_.window->focusWidget();
-        if (focused != nullptr && focused != &state_.window->page()) {
-            return;  // the menu bar, or another window's widget
+        if (current == nullptr && focused != nullptr && focused != &state_.window->page()) {
+            return;
         }
         for (const ControlHandle handle : focusOrder()) {
             QWidget* target = widget(handle);
@@ -298,6 +304,9 @@ ControlHandle QtControls::createControl(const ControlSettings& settings) {
     control.kind = settings.kind;
     control.commandId = settings.commandId;
     control.text = settings.text != nullptr ? settings.text : "";
+    if (settings.kind != ControlKind::BitmapButton) {
+        focusFirstChoiceLater();
+    }
     return handle;
 }
 
@@ -312,7 +321,6 @@ void QtControls::destroyControl(ControlHandle handle) {
     controls_.erase(handle);
     if (state_.window != nullptr && state_.window->focusWidget() == widget) {
         state_.window->page().setFocus(Qt::OtherFocusReason);
-        focusFirstChoiceLater();
     }
     QObject::disconnect(widget, nullptr, &state_.context, nullptr);
     if (auto* box = qobject_cast<AnswerBox*>(widget)) {
@@ -347,7 +355,6 @@ void QtControls::setFocus(ControlHandle handle) {
     }
     if (handle == 0) {
         state_.window->page().setFocus(Qt::OtherFocusReason);
-        focusFirstChoiceLater();
     } else if (Control* control = findControl(handle)) {
         control->widget->setFocus(Qt::OtherFocusReason);
     }
