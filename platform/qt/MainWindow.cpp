@@ -61,18 +61,19 @@ void MainWindow::buildMenu(const MainWindowSettings& settings) {
             }
         });
     }
-    // Escape closes the pop-up and leaves the menu bar at once, rather than leaving its title
-    // highlighted for a second Escape.
+    // A pop-up closed with Escape leaves the menu bar holding the keyboard, its title lit, until
+    // a second Escape: that second Escape is given to the bar here, which hands the focus back
+    // to the widget that had it.
     connect(menu, &QMenu::aboutToHide, this, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (menuBar()->activeAction() == nullptr || !menuBar()->activeAction()->menu() ||
-                    !menuBar()->activeAction()->menu()->isVisible()) {
-                    menuBar()->setActiveAction(nullptr);
-                    if (menuBar()->hasFocus()) {
-                        page_->setFocus(Qt::OtherFocusReason);
-                    }
+                QMenuBar* bar = menuBar();
+                if (bar->hasFocus() &&
+                    (bar->activeAction() == nullptr || bar->activeAction()->menu() == nullptr ||
+                     !bar->activeAction()->menu()->isVisible())) {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(bar, &escape);
                 }
             },
             Qt::QueuedConnection);

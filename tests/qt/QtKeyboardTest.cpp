@@ -244,5 +244,26 @@ TEST_F(QtKeyboardTest, DigitsChooseThePagesNthButton) {
     }
 }
 
+TEST_F(QtKeyboardTest, OneEscapeClosesTheMenuOpenedWithAltM) {
+    startOnStory();
+    QWidget* window = qt().window().mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* before = focused();
+    QTest::keyClick(before, Qt::Key_M, Qt::AltModifier);
+    settle(qt());
+    QMenu* menu = bar->actions().front()->menu();
+    ASSERT_TRUE(menu->isVisible()) << "Alt+M opens the menu";
+    QTest::keyClick(menu, Qt::Key_Escape);
+    settle(qt());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(bar->activeAction(), nullptr) << "the menu bar is left too";
+    EXPECT_FALSE(bar->hasFocus());
+    press(Qt::Key_Return);
+    EXPECT_EQ(reader().state().currentPage, kGatePage) << "the next key is the page's again";
+}
+
 }  // namespace
 }  // namespace velmora::test
