@@ -113,6 +113,11 @@ TEST_F(QtKeyboardTest, TheFocusedButtonAloneShowsARingOfTwoPixels) {
     help->setFocus(Qt::TabFocusReason);
     EXPECT_GT(ringPixels(help), 2 * help->width()) << "a push button shows it too";
     EXPECT_EQ(ringPixels(sign), 0);
+
+    ASSERT_TRUE(click(walk));
+    auto* box = qobject_cast<QLineEdit*>(focused());
+    ASSERT_NE(box, nullptr);
+    EXPECT_GT(ringPixels(box), 2 * box->width()) << "and the answer box";
 }
 
 TEST_F(QtKeyboardTest, TabWalksThePageInReadingOrderAndThenTheBar) {
@@ -213,7 +218,8 @@ TEST_F(QtKeyboardTest, BackspaceReturnsButStillDeletesInAnAnswerBox) {
     ASSERT_NE(box, nullptr);
     QTest::keyClicks(box, QStringLiteral("opex"));
     press(Qt::Key_Backspace);
-    EXPECT_EQ(box->text(), QStringLiteral("ope"));
+    press(Qt::Key_1);
+    EXPECT_EQ(box->text(), QStringLiteral("ope1")) << "keys 1-9 are typed in an answer box";
     EXPECT_EQ(reader().state().currentPage, kGatePage);
     const bool rtrn = widgetOf(reader().navigationBar().button(3))->isEnabled();
     qt().window().pageWidget()->setFocus();
