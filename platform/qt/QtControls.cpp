@@ -91,7 +91,7 @@ std::vector<ControlHandle> QtControls::focusOrder() const {
         if (isPageChoice(control)) {
             page.push_back(handle);
         } else if (control.widget != nullptr && control.kind == ControlKind::BitmapButton &&
-                   control.widget->isVisible() && control.widget->isEnabled()) {
+                   !control.widget->isHidden() && control.widget->isEnabled()) {
             bar.push_back(handle);
         }
     }
@@ -116,13 +116,13 @@ bool QtControls::bringIntoView(ControlHandle handle) {
         if (target == nullptr || state_.events == nullptr) {
             return false;
         }
-        if (target->isVisible()) {
+        if (!target->isHidden()) {
             return true;
         }
         const int before = target->y();
         state_.events->onVerticalScroll(target->y() < 0 ? kScrollLineUp : kScrollLineDown);
         QWidget* moved = widget(handle);
-        if (moved == nullptr || (moved->y() == before && !moved->isVisible())) {
+        if (moved == nullptr || (moved->y() == before && moved->isHidden())) {
             return false;  // the page cannot scroll further
         }
     }
@@ -171,7 +171,7 @@ void QtControls::chooseNth(int number) {
 void QtControls::pressBarButton(int commandId) {
     for (const auto& [handle, control] : controls_) {
         if (control.kind == ControlKind::BitmapButton && control.commandId == commandId &&
-            control.widget != nullptr && control.widget->isVisible() &&
+            control.widget != nullptr && !control.widget->isHidden() &&
             control.widget->isEnabled()) {
             sendCommand(commandId);
             return;
@@ -203,7 +203,7 @@ void QtControls::focusFirstChoiceLater() {
         }
         for (const ControlHandle handle : focusOrder()) {
             QWidget* target = widget(handle);
-            if (findControl(handle)->kind != ControlKind::BitmapButton && target->isVisible()) {
+            if (findControl(handle)->kind != ControlKind::BitmapButton && !target->isHidden()) {
                 target->setFocus(Qt::OtherFocusReason);
                 return;
             }
