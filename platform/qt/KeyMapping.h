@@ -36,6 +36,52 @@ inline Key keyFromQt(int qtKey) {
     }
 }
 
+// Keyboard comforts around the reader's own keys: shortcuts that press the navigation bar's
+// buttons, by the command ids those buttons send (the program's resources: Rtrn 510, Next 511,
+// Prev 512), and the menu's Exit (509).
+struct CommandShortcut {
+    int commandId;
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+};
+
+inline constexpr CommandShortcut kBarShortcuts[] = {
+    {511, Qt::AltModifier, Qt::Key_Right},
+    {512, Qt::AltModifier, Qt::Key_Left},
+    {510, Qt::AltModifier, Qt::Key_Up},
+    {510, Qt::NoModifier, Qt::Key_Backspace},
+};
+
+inline constexpr int kExitMenuCommand = 509;
+inline constexpr Qt::KeyboardModifiers kExitShortcutModifiers = Qt::ControlModifier;
+inline constexpr Qt::Key kExitShortcutKey = Qt::Key_Q;
+
+// The bar command a key press stands for, or 0.
+inline int barCommandForKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    for (const CommandShortcut& shortcut : kBarShortcuts) {
+        if (shortcut.key == qtKey && shortcut.modifiers == modifiers) {
+            return shortcut.commandId;
+        }
+    }
+    return 0;
+}
+
+// 1-9 for the keys 1 to 9 pressed alone, else 0.
+inline int choiceNumberForKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier || qtKey < Qt::Key_1 || qtKey > Qt::Key_9) {
+        return 0;
+    }
+    return qtKey - Qt::Key_0;
+}
+
+// Keys that scroll the page wherever the focus is.
+inline bool scrollsPage(Key key) {
+    return key == Key::PageUp || key == Key::PageDown || key == Key::Home || key == Key::End ||
+           key == Key::Up || key == Key::Down;
+}
+
 inline Qt::Key qtKeyFromKey(Key key) {
     switch (key) {
         case Key::Tab:

@@ -6,10 +6,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
 #include <algorithm>
 
 #include "platform/qt/BookText.h"
 #include "platform/qt/KeyMapping.h"
+#include "platform/qt/OwnerDrawnButton.h"
 #include "platform/qt/PageScrollBar.h"
 #include "platform/qt/PageWidget.h"
 
@@ -49,12 +52,32 @@ void MainWindow::buildMenu(const MainWindowSettings& settings) {
         const MenuItem& item = settings.menuItems[i];
         QAction* action = menu->addAction(fromBookText(item.text));
         const int commandId = item.commandId;
+        if (commandId == kExitMenuCommand) {
+            action->setShortcut(QKeySequence(kExitShortcutModifiers | kExitShortcutKey));
+        }
         connect(action, &QAction::triggered, this, [this, commandId] {
             if (handlers_.command) {
                 handlers_.command(commandId);
             }
         });
     }
+    // A pop-up closed with Escape leaves the menu bar holding the keyboard, its title lit, until
+    // a second Escape: that second Escape is given to the bar here, which hands the focus back
+    // to the widget that had it.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMenuBar* bar = menuBar();
+                if (bar->hasFocus() &&
+                    (bar->activeAction() == nullptr || bar->activeAction()->menu() == nullptr ||
+                     !bar->activeAction()->menu()->isVisible())) {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(bar, &escape);
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // The page area's size is worked out here rather than left to the layout, so that it is known
@@ -69,7 +92,84 @@ void MainWindow::setWindowSize(QSize size) {
     setFixedSize(pageSize.width() + barWidth, pageSize.height() + menuHeight);
 }
 
+void MainWindow::watchControl(QWidget* control) {
+    control->installEventFilter(this);
+}
+
+// Tab and Shift+Tab walk the page's choices as the controls' owner orders them.
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (handlers_.focusStep && handlers_.focusStep(next)) {
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+// The keys any focus takes: the bar shortcuts and 1-9. True when taken.
+bool MainWindow::takeComfortKey(QKeyEvent& event) {
+    if (const int command = barCommandForKey(event.key(), event.modifiers()); command != 0) {
+        if (handlers_.barCommand) {
+            handlers_.barCommand(command);
+        }
+        return true;
+    }
+    if (const int number = choiceNumberForKey(event.key(), event.modifiers()); number != 0) {
+        if (handlers_.choose) {
+            handlers_.choose(number);
+        }
+        return true;
+    }
+    return false;
+}
+
+// A control's own key handling would move the focus with the arrows, or ignore Return: the
+// scroll keys go to the reader wherever the focus is, and Return clicks a focused button.
+// Answer boxes keep their keys (their filter is the reader's) but for the bar shortcuts.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Paint && widget->hasFocus() &&
+        qobject_cast<OwnerDrawnButton*>(widget) == nullptr) {
+        static_cast<QObject*>(widget)->event(
+            event);  // the control's own look first, then the ring over it
+        QPainter painter(widget);
+        drawFocusRing(painter, widget->rect());
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    auto& keyEvent = *static_cast<QKeyEvent*>(event);
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button == nullptr) {
+        const int command = barCommandForKey(keyEvent.key(), keyEvent.modifiers());
+        if (command != 0 && keyEvent.key() != Qt::Key_Backspace && handlers_.barCommand) {
+            handlers_.barCommand(command);
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (takeComfortKey(keyEvent)) {
+        return true;
+    }
+    const Key key = keyFromQt(keyEvent.key());
+    if (key == Key::Enter && keyEvent.modifiers() == Qt::NoModifier) {
+        button->click();
+        return true;
+    }
+    if (scrollsPage(key) && handlers_.keyDown) {
+        handlers_.keyDown(key);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (takeComfortKey(*event)) {
+        event->accept();
+        return;
+    }
     const Key key = keyFromQt(event->key());
     if (key == Key::Other || !handlers_.keyDown) {
         QMainWindow::keyPressEvent(event);

@@ -26,6 +26,9 @@ class MainWindow final : public QMainWindow {
         std::function<void(Key key)> keyDown;              // a key the page area did not take
         std::function<void()> closeRequested;              // the close box, or the system menu
         std::function<void(QSize frameExtra)> frameKnown;  // decoration size around the window
+        std::function<bool(bool forward)> focusStep;       // Tab or Shift+Tab; false: not taken
+        std::function<void(int number)> choose;            // keys 1-9: the page's n-th choice
+        std::function<void(int commandId)> barCommand;     // a navigation bar shortcut
     };
 
     // `settings` gives the caption, the menu, and width × height as the size of the whole
@@ -38,6 +41,9 @@ class MainWindow final : public QMainWindow {
     PageScrollBar& scrollBar() { return *scrollBar_; }
     // Sets the whole window's size, the page area taking what is left.
     void setWindowSize(QSize size);
+    // Routes the keyboard comforts of a control's widget (scroll keys, Return, 1-9, bar
+    // shortcuts) through this window and draws its focus ring.
+    void watchControl(QWidget* control);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,10 +51,13 @@ class MainWindow final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMenu(const MainWindowSettings& settings);
     void reportFrame();
+    bool takeComfortKey(QKeyEvent& event);
 
     PageWidget* page_;
     PageScrollBar* scrollBar_;

@@ -1,8 +1,20 @@
 #include "platform/qt/OwnerDrawnButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace velmora {
+
+void drawFocusRing(QPainter& painter, QRect rect) {
+    painter.save();
+    painter.setClipping(false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 70, 200), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(rect.adjusted(2, 2, -3, -3));
+    painter.restore();
+}
 
 OwnerDrawnButton::OwnerDrawnButton(int commandId, bool border, DrawHandler draw, QWidget* parent)
     : QAbstractButton(parent), commandId_(commandId), border_(border), draw_(std::move(draw)) {
@@ -18,12 +30,25 @@ void OwnerDrawnButton::paintEvent(QPaintEvent*) {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         inside = rect().adjusted(1, 1, -1, -1);
     }
-    if (!draw_ || inside.isEmpty()) {
+    if (draw_ && !inside.isEmpty()) {
+        painter.save();
+        painter.setClipRect(inside);
+        painter.translate(inside.topLeft());
+        draw_(commandId_, painter, Rect{0, 0, inside.width(), inside.height()});
+        painter.restore();
+    }
+    if (hasFocus()) {
+        drawFocusRing(painter, rect());
+    }
+}
+
+void OwnerDrawnButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
         return;
     }
-    painter.setClipRect(inside);
-    painter.translate(inside.topLeft());
-    draw_(commandId_, painter, Rect{0, 0, inside.width(), inside.height()});
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // A push button drawn by the reader: its paintEvent hands a painter over the button to a draw
 // handler (the reader's draw-item handling), after painting the white face and, when it has
 // one, the thin black border. The handler draws inside the border, in a rectangle that starts
-// at (0, 0). No focus mark and no pressed look are drawn.
+// at (0, 0). With the focus, a ring is drawn over the edge (drawFocusRing); no pressed look
+// is drawn. Return clicks it as Space does.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,6 +11,11 @@
 #include "platform/PlatformTypes.h"
 
 namespace velmora {
+
+// The keyboard focus ring of the reader's controls: 2 px of dark blue with 1 px of white
+// inside, so that it shows on the white page and on pictures alike.
+inline constexpr int kFocusRingWidth = 3;
+void drawFocusRing(QPainter& painter, QRect rect);
 
 class OwnerDrawnButton final : public QAbstractButton {
     Q_OBJECT
@@ -23,6 +29,7 @@ class OwnerDrawnButton final : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int commandId_;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 
@@ -75,6 +76,139 @@ void QtControls::moveOverlapping(int dy, Rect clip) {
             widget->move(widget->x(), widget->y() + dy);
         }
     }
+}
+
+// Bar buttons are the only bitmap buttons; every other enabled control is one of the page's.
+bool QtControls::isPageChoice(const Control& control) const {
+    return control.widget != nullptr && control.kind != ControlKind::BitmapButton &&
+           control.widget->isEnabled();
+}
+
+std::vector<ControlHandle> QtControls::focusOrder() const {
+    std::vector<ControlHandle> page;
+    std::vector<ControlHandle> bar;
+    for (const auto& [handle, control] : controls_) {
+        if (isPageChoice(control)) {
+            page.push_back(handle);
+        } else if (control.widget != nullptr && control.kind == ControlKind::BitmapButton &&
+                   !control.widget->isHidden() && control.widget->isEnabled()) {
+            bar.push_back(handle);
+        }
+    }
+    auto readingOrder = [this](ControlHandle a, ControlHandle b) {
+        const QRect pa = widget(a)->geometry();
+        const QRect pb = widget(b)->geometry();
+        return pa.top() != pb.top() ? pa.top() < pb.top() : pa.left() < pb.left();
+    };
+    std::stable_sort(page.begin(), page.end(), readingOrder);
+    std::stable_sort(bar.begin(), bar.end(), readingOrder);
+    page.insert(page.end(), bar.begin(), bar.end());
+    return page;
+}
+
+// A control the layout hid lies below (or above) the text area: the reader is asked to
+// scroll a line at a time, as its scroll bar would, until it shows the control. Bounded, in
+// case the reader never shows it.
+bool QtControls::bringIntoView(ControlHandle handle) {
+    constexpr int kMaxScrollLines = 2000;
+    for (int line = 0; line < kMaxScrollLines; ++line) {
+        QWidget* target = widget(handle);
+        if (target == nullptr || state_.events == nullptr) {
+            return false;
+        }
+        if (!target->isHidden()) {
+            return true;
+        }
+        const int before = target->y();
+        state_.events->onVerticalScroll(target->y() < 0 ? kScrollLineUp : kScrollLineDown);
+        QWidget* moved = widget(handle);
+        if (moved == nullptr || (moved->y() == before && moved->isHidden())) {
+            return false;  // the page cannot scroll further
+        }
+    }
+    return false;
+}
+
+bool QtControls::focusStep(bool forward) {
+    const std::vector<ControlHandle> order = focusOrder();
+    if (order.empty()) {
+        return false;
+    }
+    const ControlHandle current = focusedControl();
+    const auto found = std::find(order.begin(), order.end(), current);
+    const int count = static_cast<int>(order.size());
+    int index = 0;
+    if (found == order.end()) {
+        index = forward ? 0 : count - 1;
+    } else {
+        const int at = static_cast<int>(found - order.begin());
+        index = (at + (forward ? 1 : count - 1)) % count;
+    }
+    const ControlHandle target = order[static_cast<std::size_t>(index)];
+    if (bringIntoView(target)) {
+        widget(target)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    return true;
+}
+
+void QtControls::chooseNth(int number) {
+    int seen = 0;
+    for (const ControlHandle handle : focusOrder()) {
+        const Control* control = findControl(handle);
+        if (control == nullptr || (control->kind != ControlKind::OwnerDrawnButton &&
+                                   control->kind != ControlKind::PushButton)) {
+            continue;
+        }
+        if (++seen == number) {
+            if (bringIntoView(handle)) {
+                static_cast<QAbstractButton*>(widget(handle))->click();
+            }
+            return;
+        }
+    }
+}
+
+void QtControls::pressBarButton(int commandId) {
+    for (const auto& [handle, control] : controls_) {
+        if (control.kind == ControlKind::BitmapButton && control.commandId == commandId &&
+            control.widget != nullptr && !control.widget->isHidden() &&
+            control.widget->isEnabled()) {
+            sendCommand(commandId);
+            return;
+        }
+    }
+}
+
+// A new page's controls are being created: once the reader has built the page, its first
+// choice takes the focus (so that Return plays it), unless the reader gave the focus to one of
+// the page's controls itself (an answer box) or the focus is outside the page and its bar (the
+// menu bar).
+void QtControls::focusFirstChoiceLater() {
+    if (focusFirstPending_) {
+        return;
+    }
+    focusFirstPending_ = true;
+    QTimer::singleShot(0, &state_.context, [this] {
+        focusFirstPending_ = false;
+        if (state_.window == nullptr) {
+            return;
+        }
+        const Control* current = findControl(focusedControl());
+        if (current != nullptr && isPageChoice(*current)) {
+            return;
+        }
+        QWidget* focused = state_.window->focusWidget();
+        if (current == nullptr && focused != nullptr && focused != &state_.window->page()) {
+            return;
+        }
+        for (const ControlHandle handle : focusOrder()) {
+            QWidget* target = widget(handle);
+            if (findControl(handle)->kind != ControlKind::BitmapButton && !target->isHidden()) {
+                target->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
 }
 
 void QtControls::releaseAll() {
@@ -163,12 +297,16 @@ ControlHandle QtControls::createControl(const ControlSettings& settings) {
     lastError_ = 0;
     widget->setGeometry(settings.x, settings.y, settings.width, settings.height);
     widget->setVisible(settings.visible);
+    state_.window->watchControl(widget);
     const ControlHandle handle = nextControlHandle_++;
     Control& control = controls_[handle];
     control.widget = widget;
     control.kind = settings.kind;
     control.commandId = settings.commandId;
     control.text = settings.text != nullptr ? settings.text : "";
+    if (settings.kind != ControlKind::BitmapButton) {
+        focusFirstChoiceLater();
+    }
     return handle;
 }
 

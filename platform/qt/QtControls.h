@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/qt/QtWindowState.h"
@@ -38,6 +39,17 @@ class QtControls final : public Controls {
     void repaintOwnerDrawn();
     // Moves the controls that overlap `clip` by dy, hidden ones too.
     void moveOverlapping(int dy, Rect clip);
+    // Keyboard play. The page's choices in reading order (top to bottom, left to right),
+    // those the layout hid below the text area's edge too, then the navigation bar's buttons.
+    std::vector<ControlHandle> focusOrder() const;
+    // Moves the focus to the next or previous control of focusOrder, scrolling a hidden one
+    // into view first; false when there is none.
+    bool focusStep(bool forward);
+    // Clicks the page's n-th word, picture or push button (1 for the first), brought into view.
+    void chooseNth(int number);
+    // Sends a bar button's command as its click would, when the button is shown and enabled.
+    void pressBarButton(int commandId);
+
     // The window goes and its widgets with it: every handle is forgotten.
     void releaseAll();
 
@@ -70,6 +82,9 @@ class QtControls final : public Controls {
     void connectClicks(QWidget* widget, int commandId);
     void drawItem(int commandId, QPainter& painter, Rect rect);
     void sendCommand(int commandId);
+    bool isPageChoice(const Control& control) const;
+    bool bringIntoView(ControlHandle handle);
+    void focusFirstChoiceLater();
 
     QtWindowState& state_;
     QtDrawing& drawing_;
@@ -77,6 +92,7 @@ class QtControls final : public Controls {
     std::map<ControlHandle, Control> controls_;
     ControlHandle nextControlHandle_ = 1;
     std::uint32_t lastError_ = 0;
+    bool focusFirstPending_ = false;
 };
 
 }  // namespace velmora

@@ -118,6 +118,9 @@ void QtWindow::connectHandlers() {
         }
     };
     handlers.closeRequested = [this] { requestClose(); };
+    handlers.focusStep = [this](bool forward) { return controls_.focusStep(forward); };
+    handlers.choose = [this](int number) { controls_.chooseNth(number); };
+    handlers.barCommand = [this](int commandId) { controls_.pressBarButton(commandId); };
     handlers.frameKnown = [this](QSize frameExtra) { fitFrame(frameExtra); };
     window.setHandlers(std::move(handlers));
     window.page().setResizeHandler([this](QSize size) { reportSize(size); });
