@@ -24,6 +24,10 @@ class HotwordDeclarations {
     // Each fills the next free record (index state.hotwordCount), whose kind the caller has
     // set; counting it is the caller's part.
     void declareButton(ButtonForm form);
+    // Names a declared word button for screen readers with the text that follows it.
+    void nameButton(int controlId, const char* joiner, const char* following) {
+        controls_.nameWordButton(controlId, joiner, following);
+    }
     // L and d, with the cursor just past the label's opening double quote.
     void declareChanceHotword();
     // S, with the cursor just past the first answer's opening parenthesis.

@@ -333,6 +333,7 @@ bool MarkupEngine::runRestartHotword() {
     state_.skipPast('"');
     declarations_.declareButton(ButtonForm::Quoted);
     countHotword();
+    declarations_.nameButton(hotword.controlId, " ", point.name);  // "Back to the beginning"
     appendPendingText(point.name, " ");
     return true;
 }

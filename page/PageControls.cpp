@@ -91,6 +91,17 @@ int PageControls::addWordButton(const char* label) {
     return id;
 }
 
+void PageControls::nameWordButton(int commandId, const char* joiner, const char* following) {
+    const int n = commandId - kWordButtonIdBase;
+    if (n < 0 || n >= buttonCount_ || buttonHandles_[n] == 0) {
+        return;
+    }
+    char name[2 * kLabelCapacity];
+    std::snprintf(name, sizeof name, "%s%s%s", buttons_[n].label, joiner,
+                  following != nullptr ? following : "");
+    controls_.setSpokenName(buttonHandles_[n], name);
+}
+
 void PageControls::addButton(const char* label, int commandId) {
     if (buttonCount_ >= kMaxControls) {
         return;

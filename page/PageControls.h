@@ -70,6 +70,9 @@ class PageControls {
     // refused (no control, no page item) and its add returns 0, an id no control has.
     int addAnswerBox(int maximumCharacters);
     int addWordButton(const char* label);
+    // Tells screen readers the word button `commandId` as its label, `joiner` and `following`
+    // (the page text after it that finishes what it says: "Back to" "the beginning").
+    void nameWordButton(int commandId, const char* joiner, const char* following);
     int addPictureButton(int picture);
     // Ids below 5000 give a plain push button, 5000 and above a word button.
     void addButton(const char* label, int commandId);

@@ -28,6 +28,9 @@ class Controls {
     virtual bool checkState(ControlHandle control) = 0;
     virtual void setCheckState(ControlHandle control, bool checked) = 0;
     virtual void setButtonImage(ControlHandle control, BitmapHandle bitmap) = 0;
+    // What screen readers call the control when its text alone says too little (a button
+    // whose page text goes on after it). Backends without screen readers may ignore it.
+    virtual void setSpokenName(ControlHandle control, const char* name) = 0;
     // Routes the control's keys through `filter` first; returns the filter it replaces.
     virtual KeyFilter* setKeyFilter(ControlHandle control, KeyFilter* filter) = 0;
     virtual std::uint32_t lastErrorCode() = 0;

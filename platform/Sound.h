@@ -10,6 +10,8 @@ class Sound {
     // Plays the wave resource of that name asynchronously, replacing what plays.
     virtual void playSound(const char* resourceName) = 0;
     virtual void stopSound() = 0;
+    // Whether there is anything to play sounds on; without it playSound plays nothing.
+    virtual bool available() const = 0;
 };
 
 }  // namespace velmora

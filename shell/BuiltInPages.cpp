@@ -24,6 +24,10 @@ constexpr const char* kEngineVersion = "3.56";
 constexpr const char* kPlayerVersion = "1.11";
 constexpr int kProgressFormatVersion = 730;
 
+// Told on the Sounds page when there is nothing to play sounds on, on the third of the empty
+// lines between the check box and Ok.
+constexpr int kSoundNoticeLine = 2;
+
 }  // namespace
 
 BuiltInPages::BuiltInPages(const StoryDatabase& story, const BuiltInPagesPlatform& platform,
@@ -40,6 +44,7 @@ BuiltInPages::BuiltInPages(const StoryDatabase& story, const BuiltInPagesPlatfor
       layout_(layout),
       metrics_(metrics),
       state_(state),
+      sound_(platform.sound),
       soundSetting_(soundSetting) {
     informationItemIds_.fill(-1);
 }
@@ -212,6 +217,9 @@ void BuiltInPages::buildSoundsPage() {
 
     for (int i = 0; i < 6; ++i) {
         items_.addLineBreak();
+        if (i == kSoundNoticeLine && !sound_.available()) {
+            items_.addText(kNoSoundNotice);  // on an empty line, so Ok stays where it was
+        }
     }
     pageControls_.addButton("Ok", kSoundsOkCommand);
     items_.addLineBreak();
@@ -240,6 +248,9 @@ void BuiltInPages::buildInformationPage() {
         if (variable.hasValueList()) {
             items_.addText(" : ");
             addValueText(variable);
+            const char* value = variable.valueText();
+            pageControls_.nameWordButton(informationItemIds_[i], ": ",
+                                         value != nullptr ? value : "");
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "page/PageLayout.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Sound.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "shell/ReaderState.h"
@@ -25,16 +26,20 @@ inline constexpr int kInstructionsButtonCommand = 513;
 inline constexpr int kSoundCheckBoxCommand = 518;
 inline constexpr int kSoundsOkCommand = 519;
 
+// What the Sounds page says when there is nothing to play sounds on.
+inline constexpr const char* kNoSoundNotice = "Sound is not available on this computer.";
+
 // The version the opening credits and About pages show.
 inline constexpr const char* kReaderVersion = "v1.2";
 
 // The roles the built-in pages use: the Sounds page's check box, its error box and the Close
-// after it, and the operating system version About shows.
+// after it, the operating system version About shows and whether sound can be played at all.
 struct BuiltInPagesPlatform {
     Window& window;
     Controls& controls;
     Dialogs& dialogs;
     System& system;
+    const Sound& sound;
 };
 
 class BuiltInPages {
@@ -72,6 +77,7 @@ class BuiltInPages {
     PageLayout& layout_;
     const PageMetrics& metrics_;
     ReaderState& state_;
+    const Sound& sound_;
     const std::uint8_t& soundSetting_;
     // Per variable: the command id of its button on the Information page, or -1.
     std::array<std::int16_t, kVariableCount> informationItemIds_{};

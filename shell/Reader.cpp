@@ -33,7 +33,7 @@ Reader::Reader(const Book& book, const PlatformRoles& platform,
                             progress_.soundSetting()}),
       builtInPages_(page_.story,
                     BuiltInPagesPlatform{platform.window, platform.controls, platform.dialogs,
-                                         platform.system},
+                                         platform.system, platform.sound},
                     page_.items, page_.controls, page_.layout, page_.metrics, state_,
                     progress_.soundSetting()),
       navigation_(state_, page_, builtInPages_, navigationBar_, platform.window) {}

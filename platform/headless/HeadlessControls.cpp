@@ -74,6 +74,7 @@ ControlHandle HeadlessControls::createControl(const ControlSettings& settings) {
     control.destroyed = false;
     control.textLimit = 0;
     control.image = 0;
+    control.spokenName.clear();  // keeps its room, as the text does
     control.keyFilter = nullptr;
     control.moveCount = 0;
     return handle;
@@ -150,6 +151,12 @@ void HeadlessControls::setCheckState(ControlHandle handle, bool checked) {
 void HeadlessControls::setButtonImage(ControlHandle handle, BitmapHandle bitmap) {
     if (ControlRecord* control = table_.find(handle)) {
         control->image = bitmap;
+    }
+}
+
+void HeadlessControls::setSpokenName(ControlHandle handle, const char* name) {
+    if (ControlRecord* control = table_.find(handle)) {
+        control->spokenName.assign(name != nullptr ? name : "");
     }
 }
 

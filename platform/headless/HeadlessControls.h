@@ -22,6 +22,7 @@ struct ControlRecord {
     bool destroyed = false;
     int textLimit = 0;  // 0: no limit set
     BitmapHandle image = 0;
+    std::string spokenName;  // empty unless setSpokenName gave one
     KeyFilter* keyFilter = nullptr;
     int moveCount = 0;  // how often moveControl moved it
 };
@@ -71,6 +72,7 @@ class HeadlessControls final : public Controls {
     bool checkState(ControlHandle control) override;
     void setCheckState(ControlHandle control, bool checked) override;
     void setButtonImage(ControlHandle control, BitmapHandle bitmap) override;
+    void setSpokenName(ControlHandle handle, const char* name) override;
     KeyFilter* setKeyFilter(ControlHandle control, KeyFilter* filter) override;
     std::uint32_t lastErrorCode() override;
 

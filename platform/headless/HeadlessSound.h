@@ -22,9 +22,13 @@ class HeadlessSound final : public Sound {
 
     void playSound(const char* resourceName) override;
     void stopSound() override;
+    // Available unless a test says otherwise.
+    bool available() const override { return available_; }
+    void setAvailable(bool available) { available_ = available; }
 
   private:
     bool recording_ = true;
+    bool available_ = true;
     std::vector<SoundRecord> sounds_;
 };
 

@@ -19,6 +19,7 @@ void drawFocusRing(QPainter& painter, QRect rect) {
 OwnerDrawnButton::OwnerDrawnButton(int commandId, bool border, DrawHandler draw, QWidget* parent)
     : QAbstractButton(parent), commandId_(commandId), border_(border), draw_(std::move(draw)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::PointingHandCursor);  // word and picture buttons look like the page's text
 }
 
 void OwnerDrawnButton::paintEvent(QPaintEvent*) {

@@ -13,9 +13,19 @@ constexpr int kLineStep = 16;  // the reader's own line step, for the bar's arro
 
 PageScrollBar::PageScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     setSingleStep(kLineStep);
+    showHandleClearly();
     connect(this, &QAbstractSlider::actionTriggered, this, &PageScrollBar::onAction);
     connect(this, &QAbstractSlider::sliderReleased, this, &PageScrollBar::onReleased);
     showInfo();
+}
+
+// The default style draws the handle nearly white on the light grey groove; a dark handle on
+// a light groove makes it plain where the page stands. The arrows keep their own look.
+void PageScrollBar::showHandleClearly() {
+    setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: #e8e8e8; }"
+                       "QScrollBar::handle:vertical { background: #808080;"
+                       " min-height: 20px; border-radius: 3px; margin: 0 2px; }"));
 }
 
 void PageScrollBar::setRequestHandler(std::function<void(int)> handler) {

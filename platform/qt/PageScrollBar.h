@@ -29,6 +29,7 @@ class PageScrollBar final : public QScrollBar {
     bool scrolls() const;
 
   private:
+    void showHandleClearly();
     int lastPosition() const;
     int clamp(int position) const;
     void showInfo();

@@ -8,6 +8,7 @@
 
 #include "platform/qt/AnswerBox.h"
 #include "platform/qt/BookText.h"
+#include "platform/qt/ControlNames.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/OwnerDrawnButton.h"
 #include "platform/qt/PageWidget.h"
@@ -269,8 +270,15 @@ QWidget* QtControls::makeControlWidget(const ControlSettings& settings) {
                 button->setText(withoutMnemonics(label));  // a bitmap button shows no text
             }
             button->setAutoDefault(false);
-            button->setDefault(settings.defaultButton);
-            button->setAccessibleName(label);
+            // The navigation bar asks for the default look on all its picture buttons; none of
+            // them is what Return presses, so none says it is the default.
+            button->setDefault(settings.defaultButton && settings.kind == ControlKind::PushButton);
+            if (settings.kind == ControlKind::BitmapButton) {
+                button->setAccessibleName(spokenName(label));
+                button->setToolTip(spokenName(label));
+            } else {
+                button->setAccessibleName(label);
+            }
             connectClicks(button, settings.commandId);
             return button;
         }
@@ -416,6 +424,12 @@ void QtControls::setButtonImage(ControlHandle handle, BitmapHandle bitmap) {
     icon.addPixmap(pixmap, QIcon::Disabled);
     button->setIcon(icon);
     button->setIconSize(pixmap.size());
+}
+
+void QtControls::setSpokenName(ControlHandle handle, const char* name) {
+    if (Control* control = findControl(handle)) {
+        control->widget->setAccessibleName(fromBookText(name));
+    }
 }
 
 // Only answer boxes route their keys through a filter; the filter is kept for any control.

@@ -64,6 +64,7 @@ class QtControls final : public Controls {
     bool checkState(ControlHandle control) override;
     void setCheckState(ControlHandle control, bool checked) override;
     void setButtonImage(ControlHandle control, BitmapHandle bitmap) override;
+    void setSpokenName(ControlHandle control, const char* name) override;
     KeyFilter* setKeyFilter(ControlHandle control, KeyFilter* filter) override;
     std::uint32_t lastErrorCode() override { return lastError_; }
 

@@ -24,6 +24,7 @@ class QtSound final : public Sound {
 
     void playSound(const char* resourceName) override { player_.play(resourceName); }
     void stopSound() override { player_.stop(); }
+    bool available() const override { return player_.hasOutput(); }
 
   private:
     WavePlayer player_;

@@ -4,8 +4,40 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <cstdio>
 
 namespace velmora {
+
+namespace {
+
+// Asking for the audio outputs first connects to the sound server, and Qt's client prints a
+// warning of its own when there is none ("PulseAudioService: pa_context_connect() failed").
+// The reader says in words that sound is not available, so while the outputs are asked for
+// that warning is kept off the console; any other message goes where it went before. Qt's
+// message handler is a plain function, so the one it replaces is kept in a static.
+class QuietSoundServerWarning {
+  public:
+    QuietSoundServerWarning() { previous() = qInstallMessageHandler(&filter); }
+    ~QuietSoundServerWarning() { qInstallMessageHandler(previous()); }
+    QuietSoundServerWarning(const QuietSoundServerWarning&) = delete;
+    QuietSoundServerWarning& operator=(const QuietSoundServerWarning&) = delete;
+
+  private:
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void filter(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("PulseAudioService:"))) {
+            return;
+        }
+        if (previous() != nullptr) {
+            previous()(type, context, text);
+        }
+    }
+};
+
+}  // namespace
 
 WavePlayer::WavePlayer() = default;
 WavePlayer::~WavePlayer() = default;
@@ -35,8 +67,21 @@ void WavePlayer::play(const char* name) {
     start();
 }
 
+bool WavePlayer::hasOutput() {
+    const QuietSoundServerWarning quiet;
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+void WavePlayer::tellNoOutput() {
+    if (!toldNoOutput_) {
+        toldNoOutput_ = true;
+        std::fputs("Sound is not available on this computer.\n", stderr);
+    }
+}
+
 void WavePlayer::start() {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
+    if (!hasOutput()) {
+        tellNoOutput();
         return;  // nothing to play on; a sound effect would only complain about it
     }
     if (!effect_) {

@@ -2,7 +2,8 @@
 //
 // The program registers a file (or a Qt resource path ":/...") for each name; names are matched
 // without regard to case. Playing replaces whatever plays. Without an audio output nothing is
-// played and nothing is reported.
+// played (no sound effect is made: it would only complain on the console) and the first sound
+// asked for says once, on standard error, that sound is not available.
 #pragma once
 
 #include <QString>
@@ -37,15 +38,19 @@ class WavePlayer {
     QUrl source() const { return source_; }
 
     static QUrl urlOf(const QString& path);
+    // Whether there is an audio output to play on.
+    static bool hasOutput();
 
   private:
     std::map<QString, QUrl> waves_;  // by upper-case name
     void start();
+    void tellNoOutput();
 
     std::unique_ptr<QSoundEffect> effect_;  // made on first use: it opens the audio output
     QUrl source_;
     bool held_ = false;
     bool startPending_ = false;  // source_ waits for release
+    bool toldNoOutput_ = false;
 };
 
 }  // namespace velmora

@@ -311,6 +311,9 @@ TEST_F(PageControlsTest, KeyFilterHandsOtherKeysToThePreviousFilter) {
         void setButtonImage(ControlHandle control, BitmapHandle bitmap) override {
             inner_.setButtonImage(control, bitmap);
         }
+        void setSpokenName(ControlHandle control, const char* name) override {
+            inner_.setSpokenName(control, name);
+        }
         std::uint32_t lastErrorCode() override { return inner_.lastErrorCode(); }
 
       private:

@@ -148,7 +148,7 @@ TEST_F(QtControlsTest, ABitmapButtonShowsItsPictureEnabledOrNotAndNoText) {
     qt().controls().setButtonImage(next, picture);
     qt().controls().enableControl(next, false);
     EXPECT_TRUE(button->text().isEmpty());
-    EXPECT_EQ(button->accessibleName(), QStringLiteral("Next"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Next page")) << "the bar's mark in words";
     EXPECT_EQ(button->iconSize(), QSize(40, 22));
     const QImage disabled = button->icon()
                                 .pixmap(QSize(40, 22), QIcon::Disabled)

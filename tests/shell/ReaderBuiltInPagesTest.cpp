@@ -51,6 +51,20 @@ TEST_F(ReaderBuiltInPages, RtrnStoresTheSoundsCheckBoxAndTheMenuDiscardsIt) {
     EXPECT_EQ(run.reader.state().currentPage, kRoadPage);
 }
 
+TEST_F(ReaderBuiltInPages, TheSoundsPageSaysSoundIsNotAvailableOnlyWhenItIsNot) {
+    HeadlessReader& run = startOnStory();
+    for (const bool available : {true, false}) {
+        SCOPED_TRACE(available);
+        run.platform.sound().setAvailable(available);
+        run.reader.onCommand(504, 0);
+        ASSERT_NE(soundCheckBox(run.platform), nullptr);
+        const auto texts = drawnTexts(run.platform);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), kNoSoundNotice), available ? 0 : 1);
+        EXPECT_TRUE(enabled(run.platform, kSoundsOkCommand)) << "the page is otherwise the same";
+        run.reader.onCommand(503, 0);  // leaving by the menu
+    }
+}
+
 TEST_F(ReaderBuiltInPages, APagePlaysItsSoundOnlyWhileSoundsAreOn) {
     HeadlessReader& run = startOnStory();
     ASSERT_FALSE(run.platform.sounds().empty());
@@ -83,6 +97,17 @@ TEST_F(ReaderBuiltInPages, TheInformationPageListsTheCharacterAndTheItemsHeld) {
     EXPECT_THAT(texts, Contains(HasSubstr("You have the following items")));
     EXPECT_THAT(texts, Contains(HasSubstr(" : lit")));
     EXPECT_TRUE(run.reader.state().informationPageShown);
+}
+
+TEST_F(ReaderBuiltInPages, AnInformationItemWithAValueIsNamedWithItForScreenReaders) {
+    HeadlessReader& run = startOnStory();
+    run.reader.page().story.storyVariable(1).flag = 1;  // the lamp, lit
+    run.reader.page().story.storyVariable(2).flag = 1;  // an item without values
+    run.reader.onCommand(501, 0);
+    ASSERT_THAT(pageButtons(run), ElementsAre("a cartographer", "lamp", "character"));
+    EXPECT_EQ(run.platform.control(kWordButtonIdBase + 1)->spokenName, "lamp: lit");
+    EXPECT_EQ(run.platform.control(kWordButtonIdBase + 2)->spokenName, "")
+        << "its label says it all";
 }
 
 TEST_F(ReaderBuiltInPages, AnItemOpensItsDetailAsASidePageAndRtrnGoesToTheStory) {

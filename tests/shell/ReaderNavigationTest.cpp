@@ -168,6 +168,8 @@ TEST_F(ReaderNavigationTest, ARestartPointIsOfferedOnceRecordedAndReturnsToItsPa
     ASSERT_EQ(run.reader.page().story.variableValue(3), 5);
     run.reader.onCommand(502, 0);
     ASSERT_THAT(pageButtons(run), Contains("Back to the gate"));
+    EXPECT_EQ(run.platform.control(kWordButtonIdBase)->spokenName, "Back to the gate At the gate")
+        << "the label and the restart point's name after it";
     ASSERT_TRUE(click(run, "Back to the gate"));
     EXPECT_EQ(run.reader.state().currentPage, kGatePage);
     EXPECT_TRUE(run.reader.state().inMainSection);
