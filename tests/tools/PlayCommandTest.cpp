@@ -12,13 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "markup/Random.h"
-#include "markup/SeedSource.h"
 #include "progress/ProgressFile.h"
 #include "progress/ProgressImage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolCall.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/explore/StateSearch.h"
 #include "tools/harness/HeadlessReader.h"
 
 namespace velmora {
@@ -374,22 +373,6 @@ TEST(PlayCommand, DumpTextPrintsThePageAsTheTerminalShowsIt) {
                            " --\n"
                            "                                    The sign\n"
                            "A smudge.It reads TOWER. [1] Walk on\n");
-}
-
-struct NoTicks final : SeedSource {
-    std::uint32_t tickCount() override { return 0; }
-};
-
-// A seed whose first draw shows `roll` on a die of `sides` sides.
-std::uint32_t seedForRoll(int sides, int roll) {
-    NoTicks ticks;
-    for (std::uint32_t seed = 0;; ++seed) {
-        RandomGenerator random(ticks);
-        random.seed(seed);
-        if (random.nextRandom() % sides + 1 == roll) {
-            return seed;
-        }
-    }
 }
 
 // The ford of tests/tools/books/dice: its second button rolls a hundred-sided die whose third

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "markup/Random.h"
-#include "markup/SeedSource.h"
 #include "progress/ProgressFile.h"
 #include "progress/ProgressImage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolCall.h"
+#include "tools/explore/StateSearch.h"
 
 namespace velmora {
 namespace {
@@ -266,22 +265,6 @@ TEST(PlayTerminal, StartAndSetBeginThereWithThoseValues) {
 // 50 to the current, the next 10 to dusk and the rest to night; "Leap" rolls only 1 of 20 to the
 // far bank. The ford lights the lantern, a list variable, and sets its flag.
 const std::string kDiceBook = std::string(VELMORA_SOURCE_DIR) + "/tests/tools/books/dice";
-
-struct NoTicks final : SeedSource {
-    std::uint32_t tickCount() override { return 0; }
-};
-
-// A seed whose first draw shows `roll` on a die of `sides` sides.
-std::uint32_t seedForRoll(int sides, int roll) {
-    NoTicks ticks;
-    for (std::uint32_t seed = 0;; ++seed) {
-        RandomGenerator random(ticks);
-        random.seed(seed);
-        if (random.nextRandom() % sides + 1 == roll) {
-            return seed;
-        }
-    }
-}
 
 TerminalRun playDice(const std::vector<std::string>& options, const std::string& keys) {
     std::vector<std::string> arguments = {"play", kDiceBook};

@@ -26,22 +26,6 @@ bool hasText(const Book& book, int paragraph) {
     return paragraph >= 0 && paragraph < kParagraphCount && book.paragraphs[paragraph].block != -1;
 }
 
-// The facts of every page with text, as the checker collects them (findings dropped).
-std::vector<checker::PageFacts> allPageFacts(const CompiledBook& book) {
-    std::vector<checker::PageFacts> pages(kParagraphCount);
-    std::vector<Finding> ignored;
-    for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
-        if (!hasText(book.book(), paragraph)) {
-            continue;
-        }
-        checker::PageChecker page(book, paragraph, ignored);
-        page.check();
-        pages[paragraph] = page.facts();
-        ignored.clear();
-    }
-    return pages;
-}
-
 // For each restart point, the pages whose `s` records it.
 std::array<std::vector<int>, kRestartPointCount> recordingPages(
     const std::vector<checker::PageFacts>& pages) {
@@ -146,7 +130,7 @@ std::string_view linkKindName(LinkKind kind) {
 }
 
 std::vector<BookLink> bookLinks(const CompiledBook& book) {
-    const std::vector<checker::PageFacts> pages = allPageFacts(book);
+    const std::vector<checker::PageFacts> pages = checker::allPageFacts(book);
     const auto recorders = recordingPages(pages);
     std::vector<BookLink> links;
     std::set<std::tuple<int, int, LinkKind>> seen;

@@ -174,4 +174,19 @@ void PageChecker::report(Severity severity, int offset, const char* rule,
         {map.file, place.line, place.column, severity, compiler::windows1252ToUtf8(message), rule});
 }
 
+std::vector<PageFacts> allPageFacts(const CompiledBook& book) {
+    std::vector<PageFacts> pages(kParagraphCount);
+    std::vector<Finding> ignored;
+    for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
+        if (book.book().paragraphs[paragraph].block == -1) {
+            continue;
+        }
+        PageChecker page(book, paragraph, ignored);
+        page.check();
+        pages[paragraph] = page.facts();
+        ignored.clear();
+    }
+    return pages;
+}
+
 }  // namespace velmora::checker

@@ -144,4 +144,8 @@ class PageChecker {
     std::vector<std::pair<int, int>> suppressed_;
 };
 
+// The facts of every page with text, as the checker collects them (findings dropped); a page
+// without text has empty facts.
+std::vector<PageFacts> allPageFacts(const CompiledBook& book);
+
 }  // namespace velmora::checker

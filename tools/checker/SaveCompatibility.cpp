@@ -63,14 +63,9 @@ using Recorders = std::array<std::vector<int>, kRestartPointCount>;
 // page (and of the parts a build leaves unread) tell it.
 Recorders recordingParagraphs(const CompiledBook& book) {
     Recorders recorders;
-    std::vector<Finding> ignored;
+    const std::vector<checker::PageFacts> pages = checker::allPageFacts(book);
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
-        if (!hasText(book.book(), paragraph)) {
-            continue;
-        }
-        checker::PageChecker page(book, paragraph, ignored);
-        page.check();
-        for (const checker::PageFacts::RestartUse& use : page.facts().restartUses) {
+        for (const checker::PageFacts::RestartUse& use : pages[paragraph].restartUses) {
             if (use.command != MarkupCommand::RecordRestart || use.point < 0 ||
                 use.point >= kRestartPointCount) {
                 continue;
@@ -80,7 +75,6 @@ Recorders recordingParagraphs(const CompiledBook& book) {
                 list.push_back(paragraph);
             }
         }
-        ignored.clear();
     }
     return recorders;
 }
