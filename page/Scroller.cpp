@@ -73,7 +73,13 @@ void Scroller::onVerticalScroll(int requestCode) {
         return;
     }
     scrollBar_.scrollClientArea(old - now, textArea_);
+    const bool wasAtTop = offset_ == 0;
     offset_ += old - now;
+    if (wasAtTop != (offset_ == 0)) {
+        // The title band is inverted only at the top: the pixels the scroll moved show it as
+        // it was, so the page is painted whole when it leaves the top or comes back to it.
+        window_.invalidateAll();
+    }
     window_.updateNow();
 }
 

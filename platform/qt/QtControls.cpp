@@ -9,6 +9,7 @@
 #include "platform/qt/AnswerBox.h"
 #include "platform/qt/BookText.h"
 #include "platform/qt/ControlNames.h"
+#include "platform/qt/DefaultLookButton.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/OwnerDrawnButton.h"
 #include "platform/qt/PageWidget.h"
@@ -265,14 +266,13 @@ QWidget* QtControls::makeControlWidget(const ControlSettings& settings) {
         }
         case ControlKind::PushButton:
         case ControlKind::BitmapButton: {
-            auto* button = new QPushButton(page);
+            // Plain buttons keep the default look they ask for without claiming to be what
+            // Return presses; the navigation bar's picture buttons show only their bitmaps.
+            auto* button = new DefaultLookButton(
+                settings.defaultButton && settings.kind == ControlKind::PushButton, page);
             if (settings.kind == ControlKind::PushButton) {
                 button->setText(withoutMnemonics(label));  // a bitmap button shows no text
             }
-            button->setAutoDefault(false);
-            // The navigation bar asks for the default look on all its picture buttons; none of
-            // them is what Return presses, so none says it is the default.
-            button->setDefault(settings.defaultButton && settings.kind == ControlKind::PushButton);
             if (settings.kind == ControlKind::BitmapButton) {
                 button->setAccessibleName(spokenName(label));
                 button->setToolTip(spokenName(label));

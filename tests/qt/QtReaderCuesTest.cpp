@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <utility>
 #include <vector>
 
 #include "QtReaderFixture.h"
@@ -60,6 +61,74 @@ TEST_F(QtReaderCuesTest, TheScrollBarsHandleStandsOutFromItsGroove) {
         << std::hex << image.pixel(handleCentre) << " on " << image.pixel(grooveCentre);
 }
 
+// The rows of the page's first band of black at column x, as [first, last]; {-1, -1} if none.
+std::pair<int, int> blackRun(const QImage& image, int x) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const bool black = image.pixel(x, y) == qRgb(0, 0, 0);
+        if (black && first < 0) {
+            first = y;
+        }
+        if (first >= 0 && !black) {
+            break;
+        }
+        last = black ? y : last;
+    }
+    return {first, last};
+}
+
+// Paragraph 30 as a long titled page with no control on it: a page whose controls move is
+// painted whole after every scroll anyway, so only such a page shows what a scroll leaves.
+std::string longRoadWithoutControls() {
+    std::string text = "\n[paragraph 30]\n<H>The long road<J>\n";
+    for (int mile = 1; mile <= 40; ++mile) {
+        text += "Mile " + std::to_string(mile) + " of the road. <U>\n";
+    }
+    return text + "<G>\n";
+}
+
+class QtTitleBandTest : public QtReaderFixture {
+  protected:
+    QtTitleBandTest() : QtReaderFixture(longRoadWithoutControls()) {}
+};
+
+// Dragging the thumb moves the page by single pixels, the arrows by lines. The band is dark
+// only while the page is shown from its top: the pixels a scroll moves must not keep it dark
+// below the top, nor leave it half drawn when the page comes back to the top.
+TEST_F(QtTitleBandTest, TheTitleBandIsDarkExactlyWhenThePageIsAtItsTop) {
+    startOnStory();
+    reader().navigation().goToPage(kLongRoadPage, NavigationMode::IntoMainSection);
+    settle(qt());
+    QScrollBar* bar = scrollBarOf(qt());
+    const int column = 2;  // left of the centred title text, inside the band
+    const auto [top, bottom] = blackRun(*pageImageOf(qt()), column);
+    ASSERT_GE(top, 0) << "the band is dark at the top";
+    ASSERT_GT(bottom, top + 4);
+    auto dragTo = [&](int position) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(position);
+        bar->setSliderDown(false);
+        settle(qt());
+    };
+    for (int position : {1, 2, 3, 2, 1}) {
+        SCOPED_TRACE(position);
+        dragTo(position);
+        EXPECT_EQ(reader().page().scroller.offset(), -position);
+        EXPECT_EQ(blackRun(*pageImageOf(qt()), column).first, -1) << "no dark band when scrolled";
+    }
+    dragTo(0);
+    EXPECT_EQ(blackRun(*pageImageOf(qt()), column), std::make_pair(top, bottom))
+        << "the whole band is dark again at the top";
+
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    settle(qt());
+    EXPECT_EQ(blackRun(*pageImageOf(qt()), column).first, -1) << "a line down";
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    settle(qt());
+    EXPECT_EQ(blackRun(*pageImageOf(qt()), column), std::make_pair(top, bottom)) << "a line up";
+}
+
 TEST_F(QtReaderCuesTest, WordAndPictureButtonsShowAPointingHand) {
     startOnStory();
     reader().navigation().goToPage(kLongRoadPage, NavigationMode::IntoMainSection);
@@ -108,6 +177,22 @@ TEST_F(QtReaderCuesTest, RestartAndInformationButtonsAreNamedWithTheTextThatFini
     QAccessibleInterface* lamp = accessibleOf(button("lamp"));
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(lamp->text(QAccessible::Name).toStdString(), "lamp: lit");
+}
+
+// Return presses the focused control, so no page button is the default; plain page buttons
+// still wear the default-button look their page asks for.
+TEST_F(QtReaderCuesTest, PlainPageButtonsLookDefaultWithoutSayingSo) {
+    startOnStory();
+    ASSERT_TRUE(choose(QStringLiteral("&Sounds")));
+    auto* plain = qobject_cast<QPushButton*>(button("Ok"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(accessibleOf(plain)->state().defaultButton);
+
+    QPushButton lookalike(plain->text(), plain->parentWidget());
+    lookalike.setDefault(true);
+    lookalike.setGeometry(plain->geometry().translated(0, plain->height() + 10));
+    lookalike.show();
+    EXPECT_EQ(plain->grab().toImage(), lookalike.grab().toImage());
 }
 
 TEST_F(QtReaderCuesTest, WithoutASoundDeviceTheSoundsPageSaysSo) {
