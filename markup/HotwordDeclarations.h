@@ -28,6 +28,10 @@ class HotwordDeclarations {
     void nameButton(int controlId, const char* joiner, const char* following) {
         controls_.nameWordButton(controlId, joiner, following);
     }
+    // Names a declared word button for screen readers with `lead` and `text` alone.
+    void nameButtonAs(int controlId, const char* lead, const char* text) {
+        controls_.nameWordButtonAs(controlId, lead, text);
+    }
     // L and d, with the cursor just past the label's opening double quote.
     void declareChanceHotword();
     // S, with the cursor just past the first answer's opening parenthesis.

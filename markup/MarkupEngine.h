@@ -102,6 +102,7 @@ class MarkupEngine {
     void runShowText(const char* text);
     void runRecordRestart();
     bool runRestartHotword();
+    void nameRestartButton(int controlId, const RestartPoint& point);
     void declareButtonAtCursor();
     void countHotword();
     std::int32_t readArgument(MarkupNumber what);

@@ -5,6 +5,7 @@
 #include "markup/MarkupEngine.h"
 #include "markup/MarkupObserver.h"
 #include "story/MessageSink.h"
+#include "story/ParagraphTitle.h"
 
 namespace velmora {
 
@@ -319,6 +320,18 @@ void MarkupEngine::runRecordRestart() {
     story_.takeSnapshot(restart);
 }
 
+// Screen readers hear where a restart button leads: "Back to " and the title of the page it
+// returns to; a page without a title keeps the label and the point's name after it ("Back to
+// the beginning").
+void MarkupEngine::nameRestartButton(int controlId, const RestartPoint& point) {
+    char title[kTitleCapacity];
+    if (paragraphTitle(story_, point.paragraph + 1, title, kTitleCapacity) > 0) {
+        declarations_.nameButtonAs(controlId, "Back to ", title);
+    } else {
+        declarations_.nameButton(controlId, " ", point.name);
+    }
+}
+
 // u: a button back to a restart point that has been reached, followed by the point's name.
 bool MarkupEngine::runRestartHotword() {
     state_.skipPast('*');
@@ -333,7 +346,7 @@ bool MarkupEngine::runRestartHotword() {
     state_.skipPast('"');
     declarations_.declareButton(ButtonForm::Quoted);
     countHotword();
-    declarations_.nameButton(hotword.controlId, " ", point.name);  // "Back to the beginning"
+    nameRestartButton(hotword.controlId, point);
     appendPendingText(point.name, " ");
     return true;
 }

@@ -91,15 +91,30 @@ int PageControls::addWordButton(const char* label) {
     return id;
 }
 
-void PageControls::nameWordButton(int commandId, const char* joiner, const char* following) {
+ControlHandle PageControls::wordButtonHandle(int commandId) const {
     const int n = commandId - kWordButtonIdBase;
-    if (n < 0 || n >= buttonCount_ || buttonHandles_[n] == 0) {
+    return n >= 0 && n < buttonCount_ ? buttonHandles_[n] : 0;
+}
+
+void PageControls::nameWordButton(int commandId, const char* joiner, const char* following) {
+    const ControlHandle handle = wordButtonHandle(commandId);
+    if (handle == 0) {
         return;
     }
     char name[2 * kLabelCapacity];
-    std::snprintf(name, sizeof name, "%s%s%s", buttons_[n].label, joiner,
-                  following != nullptr ? following : "");
-    controls_.setSpokenName(buttonHandles_[n], name);
+    std::snprintf(name, sizeof name, "%s%s%s", buttons_[commandId - kWordButtonIdBase].label,
+                  joiner, following != nullptr ? following : "");
+    controls_.setSpokenName(handle, name);
+}
+
+void PageControls::nameWordButtonAs(int commandId, const char* lead, const char* text) {
+    const ControlHandle handle = wordButtonHandle(commandId);
+    if (handle == 0) {
+        return;
+    }
+    char name[2 * kLabelCapacity];
+    std::snprintf(name, sizeof name, "%s%s", lead, text);
+    controls_.setSpokenName(handle, name);
 }
 
 void PageControls::addButton(const char* label, int commandId) {
@@ -204,6 +219,10 @@ int PageControls::addPictureButton(int picture) {
     buttonHandles_[n] = controls_.createControl(settings);
     buttonHandles_[n + 1] = 0;
     metrics_.lineTop += record.height + 1;
+    // A picture shows no label: screen readers call the button by the picture's alt text.
+    if (buttonHandles_[n] != 0 && hasAltText(entry)) {
+        controls_.setSpokenName(buttonHandles_[n], entry.altText);
+    }
 
     items_.addControl(PageItemKind::Button, n);
     ++buttonCount_;

@@ -73,6 +73,11 @@ class PageControls {
     // Tells screen readers the word button `commandId` as its label, `joiner` and `following`
     // (the page text after it that finishes what it says: "Back to" "the beginning").
     void nameWordButton(int commandId, const char* joiner, const char* following);
+    // Tells screen readers the word button `commandId` as `lead` and `text` in place of its
+    // label ("Back to " and the title of the page a restart button returns to).
+    void nameWordButtonAs(int commandId, const char* lead, const char* text);
+    // A button showing the book's picture of that number, named for screen readers by the
+    // picture's alt text when it has one.
     int addPictureButton(int picture);
     // Ids below 5000 give a plain push button, 5000 and above a word button.
     void addButton(const char* label, int commandId);
@@ -118,6 +123,8 @@ class PageControls {
     int provisionalX() const;
     int provisionalY() const;
     ControlHandle createButtonControl(const ButtonRecord& record, int commandId);
+    // The handle of the word button with that command id, 0 when the page has none.
+    ControlHandle wordButtonHandle(int commandId) const;
     void reportButtonFailure();
 
     const StoryDatabase& story_;

@@ -61,7 +61,16 @@ struct PictureEntry {
     std::uint16_t bitmapId = 0;
     std::int16_t width = 0;  // nominal; layout always uses the loaded bitmap's size
     std::int16_t height = 0;
+    // What a screen reader says in place of the picture; empty when the book gives nothing.
+    const char* altText = "";
 };
+
+inline bool hasAltText(const PictureEntry& picture) {
+    return picture.altText != nullptr && picture.altText[0] != '\0';
+}
+
+// The longest alternative text a picture may have, in characters.
+inline constexpr int kAltTextLimit = 150;
 
 // The constant part of a story variable.
 struct VariableDefinition {

@@ -110,6 +110,19 @@ const PictureEntry& StoryDatabase::pictureEntry(int picture) const {
     return book_->pictures[picture];
 }
 
+std::string_view StoryDatabase::pictureAltText(int resourceId) const {
+    if (resourceId <= 0) {
+        return {};  // bitmap 0 is the empty entry of a number left out
+    }
+    for (int i = 0; i < book_->pictureCount; ++i) {
+        const PictureEntry& entry = book_->pictures[i];
+        if (entry.bitmapId == resourceId && hasAltText(entry)) {
+            return entry.altText;
+        }
+    }
+    return {};
+}
+
 const char* StoryDatabase::soundName(int sound) const {
     if (sound < 0 || sound >= book_->soundCount) {
         return nullptr;

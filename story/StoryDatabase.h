@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "story/Book.h"
 
@@ -76,6 +77,10 @@ class StoryDatabase {
     const TextBlock* textBlock(int block) const;
     // The picture of that number; an entry with bitmap 0 outside the table.
     const PictureEntry& pictureEntry(int picture) const;
+    // The alternative text of the picture drawn from that bitmap resource (what a page item
+    // of a placed picture holds): the first one the book gives among the pictures of that
+    // bitmap; empty when none has one.
+    std::string_view pictureAltText(int resourceId) const;
     // The wave resource name of that sound; nullptr outside the table.
     const char* soundName(int sound) const;
 

@@ -157,6 +157,13 @@ TEST(CheckRules, EveryRuleFindsItsFault) {
         {"a page that changes what it tested",
          "<O (%0 = 0)>{x} <R %0 1> <G>\n",
          {{"rebuild", L, 17, W}}},
+        {"a picture button without an alt", "Go: <M $1 1> <G>\n", {{"picture-alt", L, 5, W}}},
+        {"a setter's picture button without an alt",
+         "<N %1 $1 1> <G>\n",
+         {{"picture-alt", L, 1, W}}},
+        {"a side page's picture button without an alt",
+         "<g $1 8> <G>\n[paragraph 8]\nA note. <m \"On\" 7> <G>\n",
+         {{"picture-alt", L, 1, W}}},
         // --- slips the engine would read as something else ---
         {"bold never closed", "<B>bold <G>\n", {{"bold", L, 1, E}}},
         {"a forgotten '<'", "M \"Walk on\" 1> <G>\n", {{"unopened-command", L, 1, E}}},
@@ -198,6 +205,14 @@ TEST(CheckRules, APageUsingEveryCommandWellIsClean) {
         "<p 1> <n 7> <s *0> <u *0 \"Back\">{<U>} Gold: <l %0> <a> coins. <G>\n";
     const std::vector<Finding> findings = checkFixture(page);
     EXPECT_TRUE(findings.empty()) << listed(findings);
+}
+
+// The warning names the picture by its number and its file, as the picture table writes it.
+TEST(CheckRules, APictureButtonWithoutAnAltIsNamedWithItsFile) {
+    const std::vector<Finding> findings = checkFixture("<M $1 1> <V 1> <G>\n");
+    ASSERT_EQ(findings.size(), 1u) << listed(findings);
+    EXPECT_EQ(findings[0].message,
+              "picture 1 (b.bmp) is a button but has no alt: text; screen readers cannot name it");
 }
 
 // Changes a page makes once, or on a page that is never built again, are fine.

@@ -26,7 +26,7 @@ inline constexpr const char* kBaseBook =
     "kind: pictures\n"                                                 // 10
     "values: 0 | 1\n"                                                  // 11
     "[pictures]\n"                                                     // 12
-    "0 1701 a.bmp\n"                                                   // 13
+    "0 1701 a.bmp alt: A lamp\n"                                       // 13
     "1 1702 b.bmp\n"                                                   // 14
     "[sounds]\n"                                                       // 15
     "0 DING ding.wav\n"                                                // 16

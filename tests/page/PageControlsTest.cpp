@@ -198,6 +198,24 @@ TEST_F(PageControlsTest, PictureButtonTakesItsBitmapSizeAndStaysVisible) {
     EXPECT_EQ(headless.liveBitmapCount(), 1);
 }
 
+// A picture shows no label, so its alt text is what a screen reader can call the button.
+TEST_F(PageControlsTest, APictureButtonIsNamedByItsPicturesAltText) {
+    headless.addBitmap(pagetest::kCoverBitmap, 40, 30);
+    headless.addBitmap(pagetest::kMapBitmap, 60, 45);
+    const struct {
+        int picture;
+        const char* spokenName;
+    } cases[] = {{pagetest::kCoverPicture, pagetest::kCoverAltText},
+                 {pagetest::kMapPicture, ""},
+                 {pagetest::kMissingPicture, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const int id = controls.addPictureButton(c.picture);
+        EXPECT_EQ(created(id).spokenName, c.spokenName);
+        EXPECT_EQ(created(id).text, "") << "it has no label";
+    }
+}
+
 TEST_F(PageControlsTest, PictureButtonWithoutBitmapTakesTheBooksNominalSize) {
     EXPECT_EQ(controls.addPictureButton(pagetest::kMissingPicture), 5000);
     EXPECT_EQ(controls.button(0).bitmap, 0);

@@ -30,6 +30,7 @@ inline constexpr int kMissingPicture = 2;  // bitmap 1299, never registered; nom
 inline constexpr int kCoverBitmap = 1200;
 inline constexpr int kMapBitmap = 1201;
 inline constexpr int kMissingBitmap = 1299;
+inline constexpr const char* kCoverAltText = "The tower on its hill";  // the others have none
 
 // A book with no text and three pictures, built by hand so that the page tests do not
 // depend on the compiler.
@@ -39,7 +40,7 @@ struct PictureBook : support::EmptyBook {
         book.pictureCount = static_cast<int>(pictures.size());
     }
     std::array<PictureEntry, 3> pictures{
-        {{kCoverBitmap, 40, 30}, {kMapBitmap, 60, 45}, {kMissingBitmap, 50, 20}}};
+        {{kCoverBitmap, 40, 30, kCoverAltText}, {kMapBitmap, 60, 45}, {kMissingBitmap, 50, 20}}};
 };
 
 // A main window that only records the commands and scroll requests it receives.

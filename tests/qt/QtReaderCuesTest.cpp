@@ -162,14 +162,15 @@ TEST_F(QtReaderCuesTest, TheNavigationBarsButtonsAreNamedInWordsAndOnlyADefaultB
     EXPECT_FALSE(rest->state().defaultButton);
 }
 
-TEST_F(QtReaderCuesTest, RestartAndInformationButtonsAreNamedWithTheTextThatFinishesThem) {
+TEST_F(QtReaderCuesTest, RestartAndInformationButtonsAreNamedByWhereTheyLeadAndWhatFinishesThem) {
     startOnStory();
     ASSERT_TRUE(click(button("Walk north")));  // the gate records restart point 0
     reader().onCommand(502, 0);                // the RESTART screen
     settle(qt());
     QAccessibleInterface* restart = accessibleOf(button("Back to the gate"));
     ASSERT_NE(restart, nullptr);
-    EXPECT_EQ(restart->text(QAccessible::Name).toStdString(), "Back to the gate At the gate");
+    EXPECT_EQ(restart->text(QAccessible::Name).toStdString(), "Back to The gate")
+        << "the title of the page it returns to";
 
     reader().page().story.storyVariable(1).flag = 1;  // the lamp, lit
     reader().onCommand(501, 0);                       // the Information page
@@ -193,6 +194,35 @@ TEST_F(QtReaderCuesTest, PlainPageButtonsLookDefaultWithoutSayingSo) {
     lookalike.setGeometry(plain->geometry().translated(0, plain->height() + 10));
     lookalike.show();
     EXPECT_EQ(plain->grab().toImage(), lookalike.grab().toImage());
+}
+
+// The fixture's long road, and a page of two picture buttons: the cover, which has an alt
+// text, and the logo, which has none.
+class QtPictureButtonNamesTest : public QtReaderFixture {
+  protected:
+    QtPictureButtonNamesTest()
+        : QtReaderFixture(longParagraph() +
+                          "\n[paragraph 31]\n<H>Pictures<J> <M $1 11> <U> <M $0 11> <G>\n") {}
+};
+
+TEST_F(QtPictureButtonNamesTest, APictureButtonIsNamedByItsPicturesAltText) {
+    startOnStory();
+    reader().navigation().goToPage(32, NavigationMode::IntoMainSection);
+    settle(qt());
+    const PageControls& controls = reader().page().controls;
+    ASSERT_EQ(controls.buttonCount(), 2);
+    const struct {
+        int slot;
+        const char* name;
+    } cases[] = {{0, "The tower on its hill"}, {1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        QAccessibleInterface* picture =
+            QAccessible::queryAccessibleInterface(widgetOf(controls.buttonHandle(c.slot)));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->role(), QAccessible::Button);
+        EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), c.name);
+    }
 }
 
 TEST_F(QtReaderCuesTest, WithoutASoundDeviceTheSoundsPageSaysSo) {

@@ -31,7 +31,7 @@ cover: 1
 
 [pictures]
 0  1100  logo.bmp
-1  1701  cover.bmp
+1  1701  cover.bmp  alt: The tower on its hill
 
 [sounds]
 0  BELL  bell.wav

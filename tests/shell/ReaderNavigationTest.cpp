@@ -168,12 +168,75 @@ TEST_F(ReaderNavigationTest, ARestartPointIsOfferedOnceRecordedAndReturnsToItsPa
     ASSERT_EQ(run.reader.page().story.variableValue(3), 5);
     run.reader.onCommand(502, 0);
     ASSERT_THAT(pageButtons(run), Contains("Back to the gate"));
-    EXPECT_EQ(run.platform.control(kWordButtonIdBase)->spokenName, "Back to the gate At the gate")
-        << "the label and the restart point's name after it";
+    EXPECT_EQ(run.platform.control(kWordButtonIdBase)->spokenName, "Back to The gate")
+        << "the title of the page it returns to";
     ASSERT_TRUE(click(run, "Back to the gate"));
     EXPECT_EQ(run.reader.state().currentPage, kGatePage);
     EXPECT_TRUE(run.reader.state().inMainSection);
     EXPECT_EQ(run.reader.page().story.variableValue(3), 0);  // the snapshot's value
+}
+
+// Restart points 0 to 4, each returning to a paragraph of its own, and the RESTART screen
+// offering them all.
+constexpr const char* kRestartTitlesBook = R"(
+[restart 0]
+paragraph: 10
+name: the gate
+[restart 1]
+paragraph: 11
+name: the tower
+[restart 2]
+paragraph: 12
+name: the field
+[restart 3]
+paragraph: 13
+name: the ford
+[restart 4]
+paragraph: 14
+[paragraph 1]
+Start. <G>
+[paragraph 2]
+<H>Restart<J> <u *0 "Back to">{<U>} <u *1 "Back to">{<U>} <u *2 "Back to">{<U>}
+<u *3 "Return">{<U>} <u *4 "Back to">{<U>} <G>
+[paragraph 3]
+Objective. <G>
+[paragraph 4]
+Credits. <G>
+[paragraph 10]
+<H>The gate<J> A gate. <G>
+[paragraph 11]
+<H>  The old
+tower <J> A tower. <G>
+[paragraph 12]
+A field without a title. <G>
+[paragraph 13]
+<H>The ford <G>
+[paragraph 14]
+No title. <G>
+)";
+
+TEST_F(ReaderNavigationTest, RestartButtonsAreNamedByTheTitleOfThePageTheyReturnTo) {
+    book_ = compileFixture(kRestartTitlesBook);
+    HeadlessReader& run = startOnStory();
+    for (int point = 0; point <= 4; ++point) {
+        run.reader.page().story.restartPoint(point).reached = 1;
+    }
+    run.reader.onCommand(502, 0);
+    const struct {
+        int point;
+        const char* spokenName;
+    } cases[] = {
+        {0, "Back to The gate"},
+        {1, "Back to The old tower"},  // blanks at its ends dropped, a run of them one
+        {2, "Back to the field"},      // no title: the label and the point's name
+        {3, "Return the ford"},        // a title never closed is none
+        {4, "Back to "},               // neither a title nor a name: the label and its blank
+    };
+    ASSERT_EQ(run.reader.page().controls.buttonCount(), 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        EXPECT_EQ(run.platform.control(kWordButtonIdBase + c.point)->spokenName, c.spokenName);
+    }
 }
 
 TEST_F(ReaderNavigationTest, TheInstructionsShowTheBarsBitmapsInline) {

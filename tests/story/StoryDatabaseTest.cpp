@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "story/ParagraphTitle.h"
 
 namespace velmora {
 namespace {
@@ -103,6 +109,99 @@ TEST(StoryDatabase, NumbersOutsideTheTablesReadEmptyAndForgetWrites) {
     story.takeSnapshot(3);
     story.restoreSnapshot(99);  // no such snapshot: nothing changes
     EXPECT_EQ(story.variableValue(1), 44);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Pictures 0 to 4: one with an alt text, two sharing a bitmap of which only the second has
+// one, one without, and a number left out (bitmap 0) with a stray text.
+struct PicturesWithAltTexts : support::EmptyBook {
+    PicturesWithAltTexts() {
+        book.pictures = pictures.data();
+        book.pictureCount = static_cast<int>(pictures.size());
+    }
+    std::array<PictureEntry, 5> pictures{{{1701, 30, 20, "The weir at dusk"},
+                                          {1702, 30, 20, ""},
+                                          {1702, 30, 20, "A brass key"},
+                                          {1703, 30, 20, nullptr},
+                                          {0, 0, 0, "nothing"}}};
+};
+
+TEST(StoryDatabase, APlacedPicturesAltTextIsFoundByItsBitmap) {
+    PicturesWithAltTexts tiny;
+    const StoryDatabase story(tiny.book);
+    const struct {
+        int resourceId;
+        std::string_view altText;
+    } cases[] = {{1701, "The weir at dusk"},
+                 {1702, "A brass key"},
+                 {1703, ""},
+                 {0, ""},
+                 {1999, ""},
+                 {-1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resourceId);
+        EXPECT_EQ(story.pictureAltText(c.resourceId), c.altText);
+    }
+}
+
+// One paragraph, 10, made of the given words in one block.
+struct OneParagraphBook : support::EmptyBook {
+    explicit OneParagraphBook(const std::vector<std::string>& words) {
+        for (const std::string& word : words) {
+            offsets.push_back(static_cast<std::uint16_t>(pool.size()));
+            pool += word;
+            pool += '\0';
+        }
+        block = {offsets.data(), static_cast<std::int32_t>(offsets.size()), pool.data(),
+                 static_cast<std::int32_t>(pool.size())};
+        book.blocks = &block;
+        book.blockCount = 1;
+        paragraphs[10] = {0, 0, static_cast<std::int32_t>(offsets.size())};
+    }
+    std::string pool;
+    std::vector<std::uint16_t> offsets;
+    TextBlock block;
+};
+
+TEST(ParagraphTitle, IsTheProseOfThePagesFirstTitle) {
+    const struct {
+        std::vector<std::string> words;
+        const char* title;
+    } cases[] = {
+        {{"<H>The", "yard<J>", "<P>", "Text.", "<G>"}, "The yard"},
+        {{"<H>", "The", "old", "mill", "<J>", "<G>"}, "The old mill"},
+        {{"Before.", "<H>Late<J>", "<H>Second<J>", "<G>"}, "Late"},
+        {{"<H><B>Bold<D>", "words<J>", "<G>"}, "Bold words"},
+        {{"<H>Open", "title", "<G>"}, ""},
+        {{"No", "title.", "<G>"}, ""},
+        {{"<J>", "<H>After", "a", "stray<J>", "<G>"}, "After a stray"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        const OneParagraphBook tiny(c.words);
+        const StoryDatabase story(tiny.book);
+        char title[kTitleCapacity];
+        EXPECT_EQ(paragraphTitle(story, 11, title, kTitleCapacity),
+                  static_cast<int>(std::strlen(c.title)));
+        EXPECT_STREQ(title, c.title);
+    }
+}
+
+TEST(ParagraphTitle, KeepsWhatFitsAndReadsNothingOfAParagraphWithoutText) {
+    const OneParagraphBook tiny({"<H>Lantern", "room<J>"});
+    const StoryDatabase story(tiny.book);
+    char small[5];
+    EXPECT_EQ(paragraphTitle(story, 11, small, 5), 4);
+    EXPECT_STREQ(small, "Lant");
+    char title[kTitleCapacity] = "x";
+    EXPECT_EQ(paragraphTitle(story, 12, title, kTitleCapacity), 0);
+    EXPECT_STREQ(title, "");
+    EXPECT_EQ(paragraphTitle(story, 9999, title, kTitleCapacity), 0);
 }
 
 }  // namespace

@@ -341,6 +341,20 @@ TEST(BookCompiler, BadSourcesAreReportedWithTheirLines) {
         {"picture list naming a picture the table lacks",
          "[pictures]\n0 1100 a.bmp\n[variable 0]\nkind: pictures\nvalues: 0 | 3",
          {"book.txt:5: the value list names picture 3, which is not in [pictures]"}},
+        {"alt: with nothing after it",
+         "[pictures]\n0 1100 a.bmp  alt:",
+         {"book.txt:2:15: 'alt:' is followed by no text: write what the picture shows, or "
+          "leave 'alt:' out"}},
+        {"alt: with only quotes",
+         "[pictures]\n0 1100 a.bmp alt: \" \"",
+         {"book.txt:2:14: 'alt:' is followed by no text: write what the picture shows, or "
+          "leave 'alt:' out"}},
+        {"alt text past its limit",
+         "[pictures]\n0 1100 a.bmp alt: " + std::string(151, 'w'),
+         {"book.txt:2:14: the alt text has 151 characters, more than 150"}},
+        {"alt: without a file",
+         "[pictures]\n0 1100 alt: A lamp",
+         {"book.txt:2: expected 'number bitmap-id file'"}},
         {"every problem is reported",
          "[chapter]\nignored\n[book]\ncolour: red\n[paragraph 999]\n[paragraph 2]\n\"open",
          {"book.txt:1: unknown section [chapter]", "book.txt:4: unknown field 'colour'",
@@ -353,6 +367,34 @@ TEST(BookCompiler, BadSourcesAreReportedWithTheirLines) {
         EXPECT_EQ(messagesOf(result), c.messages);
         EXPECT_EQ(result.book, nullptr);
     }
+}
+
+// `alt:` ends the file name wherever it follows a blank outside quotes; its text is read like
+// a field's value, in the book's character set.
+TEST(BookCompiler, APictureLineMayEndWithItsAltText) {
+    const struct {
+        const char* line;
+        const char* file;
+        const char* altText;
+    } cases[] = {
+        {"0 1100 a.bmp", "a.bmp", ""},
+        {"0 1100 a.bmp  alt: The weir at dusk, water pouring over the sill  ", "a.bmp",
+         "The weir at dusk, water pouring over the sill"},
+        {"0 1100 \"my a.bmp\" alt: A lamp", "my a.bmp", "A lamp"},
+        {"0 1100 \"salt: a.bmp\" alt: A lamp", "salt: a.bmp", "A lamp"},
+        {"0 1100 my salt:a.bmp", "my salt:a.bmp", ""},
+        {"0 1100 a.bmp\talt: \"  two blanks kept  \"", "a.bmp", "  two blanks kept  "},
+        {"0 1100 a.bmp alt: Caf\xC3\xA9 \xE2\x80\x94 open", "a.bmp", "Caf\xE9 \x97 open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CompileResult result = compileUnchecked(std::string("[pictures]\n") + c.line);
+        ASSERT_TRUE(result.ok()) << ::testing::PrintToString(messagesOf(result));
+        EXPECT_STREQ(result.book->book().pictures[0].altText, c.altText);
+        EXPECT_EQ(result.book->pictures()[0].writtenFile, c.file);
+    }
+    const std::string longest = "[pictures]\n0 1100 a.bmp alt: " + std::string(150, 'w');
+    EXPECT_TRUE(compileUnchecked(longest).ok()) << "150 characters are allowed";
 }
 
 // A BMP file's start: file header and an info header with the given size and depth.

@@ -38,6 +38,7 @@ inline void dumpBook(std::ostream& out, const Book& book) {
     for (int i = 0; i < book.pictureCount; ++i) {
         const PictureEntry& picture = book.pictures[i];
         out << picture.bitmapId << ' ' << picture.width << ' ' << picture.height << '\n';
+        dumpText(out, picture.altText);
     }
     for (int i = 0; i < book.soundCount; ++i) {
         dumpText(out, book.soundNames[i]);

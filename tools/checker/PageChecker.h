@@ -113,6 +113,7 @@ class PageChecker {
 
     // --- for the runs ------------------------------------------------------------------
     const Book& book() const { return book_.book(); }
+    const CompiledBook& compiledBook() const { return book_; }
     const BookNames& names() const { return book_.names(); }
     const std::string& text() const { return text_; }
     int paragraph() const { return paragraph_; }

@@ -780,7 +780,27 @@ void PageRun::checkPicture(int offset, std::int32_t picture) {
     if (picture < 0 || picture >= book.pictureCount || book.pictures[picture].bitmapId == 0) {
         error(offset, rules::kPicture,
               "picture " + std::to_string(picture) + " is not in [pictures]: nothing is shown");
+        return;
     }
+    // Only the button forms read a picture outside V and v. A picture drawn in the text may
+    // be decoration; a button without a name is a choice a screen reader cannot tell apart.
+    const bool isButton =
+        command_ != MarkupCommand::Picture && command_ != MarkupCommand::InlinePicture;
+    if (isButton && !hasAltText(book.pictures[picture])) {
+        warning(commandStart_, rules::kPictureAlt,
+                "picture " + std::to_string(picture) + pictureFileNote(book.pictures[picture]) +
+                    " is a button but has no alt: text; screen readers cannot name it");
+    }
+}
+
+// " (pictures/boat.bmp)": the file of a picture as its table row writes it.
+std::string PageRun::pictureFileNote(const PictureEntry& entry) const {
+    for (const PictureResource& resource : page_.compiledBook().pictures()) {
+        if (resource.bitmapId == entry.bitmapId) {
+            return " (" + resource.writtenFile + ")";
+        }
+    }
+    return "";
 }
 
 void PageRun::checkSound(int offset, std::int32_t sound) {

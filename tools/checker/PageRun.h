@@ -62,6 +62,7 @@ class PageRun final : public MarkupObserver, public MessageSink {
     void checkVariable(int offset, std::int32_t variable);
     void checkRestartPoint(int offset, std::int32_t point);
     void checkPicture(int offset, std::int32_t picture);
+    std::string pictureFileNote(const PictureEntry& entry) const;
     void checkSound(int offset, std::int32_t sound);
     void checkSetterValue(int offset, std::int32_t value);
     void checkFlagOfVariable(int offset, std::int32_t variable);

@@ -51,6 +51,7 @@ inline constexpr const char* kNoDetail = "no-detail";
 inline constexpr const char* kEmptyDetail = "empty-detail";
 inline constexpr const char* kUnusedPicture = "unused-picture";
 inline constexpr const char* kUnusedSound = "unused-sound";
+inline constexpr const char* kPictureAlt = "picture-alt";
 inline constexpr const char* kRebuild = "rebuild";
 
 }  // namespace velmora::checker::rules

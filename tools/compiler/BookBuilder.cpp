@@ -95,12 +95,14 @@ void buildPictures(const BookSource& source, const std::filesystem::path& folder
         entry.bitmapId = static_cast<std::uint16_t>(picture.bitmapId);
         if (book.pictureTable.size() <= static_cast<std::size_t>(number)) {
             book.pictureTable.resize(number + 1);  // numbers left out get bitmap 0
+            book.pictureAltTexts.resize(number + 1);
         }
         book.pictureTable[number] = entry;
+        book.pictureAltTexts[number] = picture.altText;
         const std::string what = "bitmap id " + std::to_string(picture.bitmapId);
         if (claimResource(owners, picture.bitmapId, picture.file, what, picture.line, sink)) {
-            book.pictureFiles.push_back(
-                {number, picture.bitmapId, path, entry.width, entry.height, picture.line});
+            book.pictureFiles.push_back({number, picture.bitmapId, path, entry.width, entry.height,
+                                         picture.line, windows1252ToUtf8(picture.file)});
         }
     }
 }

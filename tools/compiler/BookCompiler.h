@@ -39,7 +39,8 @@ struct PictureResource {
     std::filesystem::path file;  // absolute, or relative to the source folder when unchecked
     int width = 0;               // from the BMP header; 0 when the file was not read
     int height = 0;
-    int line = 0;  // of its row in the picture table
+    int line = 0;             // of its row in the picture table
+    std::string writtenFile;  // the file as the picture table writes it, in UTF-8
 };
 
 struct SoundResource {

@@ -75,6 +75,7 @@ struct PictureSource {
     int number = 0;
     int bitmapId = 0;
     std::string file;
+    std::string altText;  // `alt: text` after the file; empty when not given
 };
 
 struct SoundSource {

@@ -99,7 +99,7 @@ void writePicturesAndSounds(std::ostream& out, const Book& book) {
         for (int i = 0; i < book.pictureCount; ++i) {
             const PictureEntry& picture = book.pictures[i];
             out << "    {" << picture.bitmapId << ", " << picture.width << ", " << picture.height
-                << "},\n";
+                << ", " << cString(picture.altText) << "},\n";
         }
         out << "};\n";
     }

@@ -26,6 +26,10 @@ void OwnedBook::link() {
         variables[i].valueTexts = owned.texts.empty() ? nullptr : owned.textPointers.data();
         variables[i].valuePictures = owned.pictures.empty() ? nullptr : owned.pictures.data();
     }
+    pictureAltTexts.resize(pictureTable.size());
+    for (std::size_t i = 0; i < pictureTable.size(); ++i) {
+        pictureTable[i].altText = pictureAltTexts[i].c_str();
+    }
     for (int i = 0; i < kRestartPointCount; ++i) {
         restarts[i].name = restartNames[i].c_str();
     }

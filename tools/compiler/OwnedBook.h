@@ -44,6 +44,7 @@ class OwnedBook final : public CompiledBook {
     std::vector<OwnedBlock> blockStorage;
     std::array<ParagraphEntry, kParagraphCount> paragraphs{};
     std::vector<PictureEntry> pictureTable;
+    std::vector<std::string> pictureAltTexts;  // one per entry of pictureTable
     std::vector<std::string> soundNames;
     std::array<OwnedVariable, kVariableCount> variableStorage;
     std::array<VariableDefinition, kVariableCount> variables{};

@@ -255,17 +255,62 @@ class SourceReader {
 
     void readPictureLine(std::string_view line, int lineNumber) {
         std::string_view parts[3];
-        if (!splitTableLine(line, parts)) {
+        const bool complete = splitTableLine(line, parts);
+        const std::size_t altMark = complete ? findAltMark(parts[2]) : std::string_view::npos;
+        const std::string_view file = trim(parts[2].substr(0, altMark));
+        if (!complete || file.empty()) {
             sink_.error(lineNumber, "expected 'number bitmap-id file'");
             return;
         }
         const auto number =
             readNumber(parts[0], 0, kMaximumPictures - 1, "picture number", lineNumber, sink_);
         const auto bitmap = readNumber(parts[1], 1, 65535, "bitmap id", lineNumber, sink_);
+        // A faulty alt text is reported but the picture still declared, so that its uses are
+        // not reported as well.
+        std::string altText;
+        if (altMark != std::string_view::npos) {
+            altText = readAltText(parts[2].substr(altMark), lineNumber);
+        }
         if (!number || !bitmap || !isNewEntry(book_.pictures, *number, "picture", lineNumber)) {
             return;
         }
-        book_.pictures[*number] = {lineNumber, *number, *bitmap, unquote(parts[2])};
+        book_.pictures[*number] = {lineNumber, *number, *bitmap, unquote(file), std::move(altText)};
+    }
+
+    // Where `alt:` starts the rest of a picture line after the file: at its start or after a
+    // blank, outside double quotes (a quoted file name may hold "alt:" itself).
+    static std::size_t findAltMark(std::string_view rest) {
+        static constexpr std::string_view kMark = "alt:";
+        bool quoted = false;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t') &&
+                       rest.substr(i, kMark.size()) == kMark) {
+                return i;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+    // `alt: text`, read like a field's value: trimmed, or taken literally between double
+    // quotes. It must say something, in at most kAltTextLimit characters (one byte each in the
+    // book's character set); a faulty one is reported and read as empty.
+    std::string readAltText(std::string_view written, int lineNumber) {
+        std::string altText = unquote(trim(written.substr(4)));
+        const SourcePosition at{lineNumber, columnOf(written)};
+        if (trim(altText).empty()) {
+            sink_.errorAt(at,
+                          "'alt:' is followed by no text: write what the picture shows, or "
+                          "leave 'alt:' out");
+            return {};
+        }
+        if (altText.size() > static_cast<std::size_t>(kAltTextLimit)) {
+            sink_.errorAt(at, "the alt text has " + std::to_string(altText.size()) +
+                                  " characters, more than " + std::to_string(kAltTextLimit));
+            return {};
+        }
+        return altText;
     }
 
     void readSoundLine(std::string_view line, int lineNumber) {
