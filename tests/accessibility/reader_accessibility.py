@@ -6,7 +6,7 @@ small fixture book, inside a D-Bus session of its own (dbus-run-session, which a
 accessibility bus), finds the reader through Atspi and checks that:
 
 - the page's whole text is read through the Text interface, a line below the window's edge
-  included;
+  included, and the title is its first line and a bold run of its own;
 - the page's choices are buttons named by their labels;
 - pressing a choice through its accessible action changes the page, the new page's text is
   read, and the bridge announced the new text (object:text-changed:insert on the page).
@@ -248,6 +248,11 @@ def run_checks(reader_program, book_folder):
             "a paragraph is broken where the screen wraps it, or not at all",
         )
         check(f"\n{CHOICE}\n" in text, "the choice's label is not in the page's text")
+        attributes, start, end = Atspi.Text.get_attribute_run(reader.page(), 0, False)
+        check(
+            attributes.get("weight") == "bold" and (start, end) == (0, len(STORY_TITLE)),
+            f"the title is not a bold run of its own: {attributes} from {start} to {end}",
+        )
 
         choice = wait_for(f"a button named {CHOICE!r}", lambda: reader.button(CHOICE), reader.pump)
         reader.inserted.clear()
