@@ -28,6 +28,10 @@ class Window {
     virtual void postMessage(PostedMessage message) = 0;
     virtual void setTimer(int timerId, int milliseconds) = 0;
     virtual void killTimer(int timerId) = 0;
+    // The page just built as a screen reader reads it: its title ("" when it has none) and the
+    // rest of its text in reading order, lines separated by '\n' (Windows-1252, as every text
+    // of the book). Called once per page build; the window keeps copies.
+    virtual void setPageReadingText(const char* title, const char* text) = 0;
 };
 
 }  // namespace velmora

@@ -151,6 +151,14 @@ void ReaderNavigation::pageBuilt() {
     navigationBar_.updateNavigationButtons(!state_.inMainSection,
                                            state_.nextTarget.mode != TargetMode::None,
                                            state_.prevTarget.mode != TargetMode::None);
+    handOverReadingText();
+}
+
+// Every page, built-in ones included, is built through here, so the window always holds the
+// text of the page on screen for screen readers.
+void ReaderNavigation::handOverReadingText() {
+    page_.readingText.build(page_.items, page_.controls);
+    window_.setPageReadingText(page_.readingText.title(), page_.readingText.text());
 }
 
 // Presents and title pass on to the next splash page after the timer; the others end the

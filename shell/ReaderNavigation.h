@@ -68,6 +68,7 @@ class ReaderNavigation final : public Navigation, public PageBuilder {
 
   private:
     void repaintNow();
+    void handOverReadingText();
     void runBuiltInPageDispatcher();
     void buildOpeningCredits();
     void startSplashTimer();

@@ -14,6 +14,7 @@
 #include "page/PageControls.h"
 #include "page/PageItems.h"
 #include "page/PageLayout.h"
+#include "page/PageReadingText.h"
 #include "page/Scroller.h"
 #include "platform/PlatformRoles.h"
 #include "shell/PlatformServices.h"
@@ -77,6 +78,8 @@ class ReaderPage {
     PageLayout layout;
     SoundPlayback sound;
     MarkupEngine engine;
+    // The page built last as a screen reader reads it; the reader's navigation fills it.
+    PageReadingText readingText;
 };
 
 }  // namespace velmora

@@ -74,6 +74,13 @@ Rect HeadlessWindow::clientRect() {
     return Rect{0, 0, clientSize_.width, clientSize_.height};
 }
 
+// Assigning reuses the strings' storage, so that a warmed-up page turn allocates nothing.
+void HeadlessWindow::setPageReadingText(const char* title, const char* text) {
+    readingTitle_.assign(title != nullptr ? title : "");
+    readingText_.assign(text != nullptr ? text : "");
+    ++readingTextCount_;
+}
+
 void HeadlessWindow::setCaption(const char* caption) {
     caption_.assign(caption != nullptr ? caption : "");
 }

@@ -41,6 +41,10 @@ class HeadlessWindow final : public Window {
     bool timerSet(int timerId) const { return timerInterval(timerId) > 0; }
     int timerInterval(int timerId) const;
     const std::string& caption() const { return caption_; }
+    // What the last setPageReadingText handed over, and how many times it was called.
+    const std::string& pageReadingTitle() const { return readingTitle_; }
+    const std::string& pageReadingText() const { return readingText_; }
+    int pageReadingTextCount() const { return readingTextCount_; }
     const MainWindowSettings& mainWindowSettings() const { return windowSettings_; }
     const std::vector<std::string>& menuItems() const { return menuTexts_; }
     bool windowExists() const { return windowExists_; }
@@ -58,6 +62,7 @@ class HeadlessWindow final : public Window {
     void postMessage(PostedMessage message) override;
     void setTimer(int timerId, int milliseconds) override;
     void killTimer(int timerId) override;
+    void setPageReadingText(const char* title, const char* text) override;
 
   private:
     struct Timer {
@@ -87,6 +92,9 @@ class HeadlessWindow final : public Window {
     std::vector<std::string> menuTexts_;
     std::vector<MenuItem> menu_;
     std::string caption_;
+    std::string readingTitle_;
+    std::string readingText_;
+    int readingTextCount_ = 0;
     MainWindowSettings windowSettings_;
     bool windowExists_ = false;
     int exitCode_ = 0;

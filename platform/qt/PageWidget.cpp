@@ -98,6 +98,19 @@ void PageWidget::setShownText(const QString& text) {
     }
 }
 
+// The AT-SPI bridge turns the update into the text-changed signals (the old text deleted, the
+// new one inserted) that a screen reader speaks, and the caret event puts its caret at the top.
+void PageWidget::setReadingText(const QString& title, const QString& text) {
+    const QString before = readingText_.whole();
+    if (!readingText_.set(title, text) || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleTextUpdateEvent update(this, 0, before, readingText_.whole());
+    QAccessible::updateAccessibility(&update);
+    QAccessibleTextCursorEvent caret(this, 0);
+    QAccessible::updateAccessibility(&caret);
+}
+
 void PageWidget::paintEvent(QPaintEvent* event) {
     const QRect target = event->rect();
     const int factor = static_cast<int>(image_.devicePixelRatio());

@@ -6,13 +6,16 @@
 // screen. The widget keeps the region that needs the reader's paint: all of it after a resize,
 // the uncovered strip after a scroll, whatever the reader invalidates.
 //
-// It also keeps the text its last paint left visible, for screen readers (PageAccessible).
+// It also keeps, for screen readers (PageAccessible), the text its last paint left visible and
+// the whole text of the page the engine built last.
 #pragma once
 
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+
+#include "platform/qt/PageText.h"
 
 namespace velmora {
 
@@ -43,6 +46,12 @@ class PageWidget final : public QWidget {
     const QString& shownText() const { return shownText_; }
     void setShownText(const QString& text);
 
+    // The whole page in reading order, with the screen reader's caret in it.
+    const ReadingText& readingText() const { return readingText_; }
+    ReadingText& readingText() { return readingText_; }
+    // A new page's text: screen readers are told that the page's text was replaced.
+    void setReadingText(const QString& title, const QString& text);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +63,7 @@ class PageWidget final : public QWidget {
     QImage image_;
     QRegion invalid_;
     QString shownText_;
+    ReadingText readingText_;
     std::function<void(QSize)> resized_;
     std::function<void()> firstPainted_;
 };

@@ -194,6 +194,12 @@ void QtWindow::setCaption(const char* caption) {
     }
 }
 
+void QtWindow::setPageReadingText(const char* title, const char* text) {
+    if (state_.window != nullptr) {
+        state_.window->page().setReadingText(fromBookText(title), fromBookText(text));
+    }
+}
+
 void QtWindow::invalidateAll() {
     if (state_.window == nullptr) {
         return;

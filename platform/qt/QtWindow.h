@@ -92,6 +92,7 @@ class QtWindow final : public Window {
     void postMessage(PostedMessage message) override;
     void setTimer(int timerId, int milliseconds) override;
     void killTimer(int timerId) override;
+    void setPageReadingText(const char* title, const char* text) override;
 
   private:
     void connectHandlers();
