@@ -19,11 +19,10 @@ from canvas import (Canvas, VGrad, bezier, ellipse_points, hgrad, mix, radial,  
 
 BOOK = Path(__file__).resolve().parent.parent
 
-# The book's palette: moonlit night, lamplight and dawn.
+# The book's palette: a stormy night, lamplight and dawn.
 SKY_TOP = (10, 14, 38)
 SKY_MID = (30, 36, 84)
 SKY_LOW = (86, 74, 130)
-MOON = (250, 242, 210)
 STAR = (236, 238, 255)
 LAMP = (255, 190, 90)
 LAMP_CORE = (255, 246, 210)
@@ -60,15 +59,6 @@ def night_sky(c, horizon, rng, stars=70, top=SKY_TOP, mid=SKY_MID, low=SKY_LOW):
     for _ in range(stars):
         x, y = rng.uniform(0, c.width), rng.uniform(0, horizon * 0.85) ** 1.0
         c.circle(x, y, rng.choice([0.35, 0.45, 0.55, 0.8]), STAR, alpha=rng.uniform(0.4, 1.0))
-
-
-def moon(c, x, y, r, halo=True):
-    if halo:
-        c.glow(x, y, r * 5, (110, 110, 170), 0.35)
-        c.glow(x, y, r * 2, (210, 210, 220), 0.45)
-    c.circle(x, y, r, radial(x - r * 0.35, y - r * 0.35, r * 1.7, MOON, (212, 204, 170)))
-    for dx, dy, k in ((0.3, 0.1, 0.22), (-0.25, 0.35, 0.16), (-0.1, -0.35, 0.12), (0.45, -0.3, 0.1)):
-        c.circle(x + dx * r, y + dy * r, k * r, (214, 206, 176), alpha=0.55)
 
 
 def storm_sky(c, horizon, rng, top=(12, 14, 28), low=(54, 56, 78), puffs=70, base=(26, 28, 46),
@@ -359,19 +349,44 @@ def key_parts(c, dx, dy, shaded, flat=None):
     c.polygon(move(bit, dx, dy), paint(VGrad([(95 + dy, BRASS), (126 + dy, BRASS_DARK)])))
 
 
+def key_tag(c, dx, dy, shaded, flat=None):
+    """The wooden tag hanging from the key's ring, MILL burnt into it."""
+    x0, y0, x1, y1 = 14 + dx, 128 + dy, 94 + dx, 162 + dy
+    outline = [(x0 + 8, y0), (x1 - 8, y0), (x1, y0 + 8), (x1, y1 - 8), (x1 - 8, y1), (x0 + 8, y1), (x0, y1 - 8),
+               (x0, y0 + 8)]
+    hole = ellipse_points(x0 + 40, y0 + 6, 2.4, 2.4)[:-1]
+    c.shape([outline, hole], VGrad([(y0, (196, 150, 96)), (y1, (132, 90, 54))]) if shaded else flat, evenodd=True)
+
+
 def draw_key():
+    rng = random.Random(1703)
     c = Canvas(260, 180)
     c.rect(0, 0, 260, 180, radial(120, 80, 170, (60, 44, 70), (14, 10, 22)))
     for k in range(40):  # the velvet's folds
         y = 4.5 * k
         c.line(0, y, 260, y + 10, 1.5, (90, 60, 100), alpha=0.06)
     key_parts(c, 5, 6, False, (6, 4, 10))  # its shadow, blurred a little by a second pass
+    key_tag(c, 5, 6, False, (6, 4, 10))
     c.glow(130, 90, 120, (250, 220, 160), 0.12)
+    # the tag, its grain, and MILL burnt into it
+    key_tag(c, 0, 0, True)
+    for _ in range(14):
+        y = rng.uniform(131, 160)
+        c.stroke(bezier((16, y), (40, y + rng.uniform(-2, 2)), (70, y + rng.uniform(-2, 2)), (92, y), 10), 0.5,
+                 (110, 72, 40), alpha=0.5)
+    c.glow(55, 150, 26, (60, 30, 10), 0.5, ry=9)  # scorch round the letters
+    c.text(31, 141, 'MILL', 2.0, (52, 26, 12))
+    c.stroke([(14, 136), (22, 128), (86, 128), (94, 136)], 0.8, (236, 200, 140), alpha=0.5)
     key_parts(c, 0, 0, True)
+    # the split ring through the bow's lowest loop and the tag's hole
+    c.stroke(ellipse_points(50, 120, 5.5, 14, 0, 2 * math.pi), 1.6, (150, 150, 160))
+    c.stroke(ellipse_points(50, 120, 5.5, 14, 3.6, 4.8), 0.7, (236, 236, 246), alpha=0.8)
     c.line(92, 86, 188, 86, 1.0, (255, 246, 200), alpha=0.8)  # the shine along the shaft
     c.stroke(ellipse_points(60, 90, 20, 20, 3.5, 4.6), 1.2, (255, 246, 200), alpha=0.7)
     for x, y in ((44, 72), (176, 98)):
         c.glow(x, y, 6, (255, 255, 230), 0.8)
+    for x, y in ((80, 112), (194, 122), (160, 118), (86, 66)):  # green at the edges
+        c.glow(x, y, 5, (80, 150, 110), 0.45)
     return c
 
 
@@ -696,60 +711,56 @@ def draw_chapel():
 
 
 def draw_tunnel():
+    """The brick sluice tunnel from the inside: a barrel vault going away into the dark, a
+    walkway on the left, the channel of black water racing along on the right, and the gold
+    circle of a hand lamp on the wet bricks."""
     rng = random.Random(1711)
     c = Canvas(300, 200)
-    c.rect(0, 0, 300, 200, (46, 30, 28))
-    for row, y in enumerate(range(0, 200, 9)):  # brick courses
-        offset = 0 if row % 2 else -10
-        for x in range(offset, 300, 20):
-            tone = rng.uniform(0.75, 1.15)
-            c.rect(x + 1, y + 1, x + 19, y + 8, shade((128, 66, 48), tone))
-    cx, spring, r = 150, 96, 76
-    c.ring(cx, spring, r + 12, r, (116, 104, 100))  # the stone voussoirs round the arch
-    for k in range(19):
-        a = math.pi + math.pi * k / 18
-        c.line(cx + r * math.cos(a), spring + r * math.sin(a), cx + (r + 12) * math.cos(a),
-               spring + (r + 12) * math.sin(a), 0.8, (60, 50, 50))
-    c.rect(cx - r - 12, spring, cx - r, 200, (104, 94, 92))
-    c.rect(cx + r, spring, cx + r + 12, 200, (104, 94, 92))
-    # inside: rings of brick going back into the dark, a grey light at the far end
-    for k in range(7):
-        rr = r - k * 9
-        depth = k / 7
-        arch = ellipse_points(cx, spring + k * 4, rr, rr, math.pi, 2 * math.pi) + [(cx + rr, 200), (cx - rr, 200)]
-        c.polygon(arch, mix((70, 40, 34), (8, 8, 12), depth ** 0.6))
-    far = ellipse_points(cx, spring + 30, 14, 14, math.pi, 2 * math.pi) + [(cx + 14, 160), (cx - 14, 160)]
-    c.polygon(far, (84, 100, 104))
-    c.glow(cx, 140, 40, (110, 130, 130), 0.25)
-    # water running out along the floor
-    c.polygon([(cx - 14, 160), (cx + 14, 160), (cx + r, 200), (cx - r, 200)], VGrad([(160, (60, 80, 90)), (200, (20, 30, 40))]))
-    for _ in range(90):
-        t = rng.random()
-        y = 160 + 40 * t
-        half = 14 + (r - 14) * t
-        c.ellipse(cx + rng.uniform(-half, half), y, 1 + 5 * t, 0.5 + 0.6 * t, FOAM, alpha=rng.uniform(0.15, 0.45))
-    # the iron gate
-    for x in range(cx - r + 8, cx + r - 4, 12):
-        top = spring - math.sqrt(max(0, r * r - (x - cx) ** 2))
-        c.line(x, top, x, 196, 3, IRON)
-        c.line(x - 1, top + 2, x - 1, 196, 0.6, (110, 110, 124), alpha=0.6)
-        c.polygon([(x - 2.5, 120), (x + 2.5, 120), (x, 113)], IRON)
-    for y in (122, 176):
-        c.rect(cx - r, y, cx + r, y + 4, IRON)
-        c.line(cx - r, y + 0.6, cx + r, y + 0.6, 0.6, (110, 110, 124), alpha=0.6)
-    c.stroke(ellipse_points(cx, spring, r - 2, r - 2, math.pi, 2 * math.pi), 3, IRON)
-    # chain and padlock where the two leaves meet
-    for k in range(5):
-        c.stroke(ellipse_points(cx - 6 + k * 3, 134, 1.8, 1.2), 0.8, (90, 90, 100))
-    c.ring(cx, 140, 4, 2.4, (120, 120, 130))
-    c.rect(cx - 5, 141, cx + 5, 151, VGrad([(141, BRASS_LIGHT), (151, BRASS_DARK)]))
-    c.circle(cx, 145, 1.2, INK)
-    # damp and moss streaks, the light of a lantern from the left
-    for _ in range(40):
-        x = rng.uniform(0, 300)
-        y = rng.uniform(0, 80)
-        c.line(x, y, x + rng.uniform(-1, 1), y + rng.uniform(10, 40), rng.uniform(1, 3), (40, 70, 40), alpha=0.25)
-    c.glow(10, 150, 160, LAMP, 0.2)
+    vx, vy, half, floor = 150, 96, 130, 110  # vanishing point; the nearest section's size
+
+    def section(scale, x0=-1.0, x1=1.0):
+        """The tunnel's outline at a depth: walls up from the floor, the vault over them."""
+        points = [(vx + half * scale * x0, vy + floor * scale)]
+        points += ellipse_points(vx, vy, half * scale, half * scale, math.pi, 2 * math.pi, 40)
+        return points + [(vx + half * scale * x1, vy + floor * scale)]
+    scales = [1 / (1 + 0.42 * k) for k in range(18)]
+    brick = (132, 70, 50)
+    c.rect(0, 0, 300, 200, shade(brick, 0.8))
+    for k, scale in enumerate(scales):  # nearest first, each deeper section darker
+        tone = mix(brick, (6, 4, 6), min(1.0, (1 - scale) ** 0.7 * 1.08))
+        c.polygon(section(scale), tone)
+        c.stroke(section(scale)[1:-1], 0.5 + 0.7 * scale, (30, 18, 16), alpha=0.7)
+    for k, (a, b) in enumerate(zip(scales, scales[1:])):  # the joints between bricks of a course
+        ring_a, ring_b = section(a)[1:-1], section(b)[1:-1]
+        for j in range(k % 2, len(ring_a) - 1, 2):
+            (xa, ya), (xb, yb) = ring_a[j], ring_b[j]
+            c.line(xa, ya, xb, yb, 0.3 + 0.5 * a, (30, 18, 16), alpha=0.5)
+    c.rect(vx - 7, vy - 6, vx + 7, vy + 8, (4, 3, 6))  # the dark it runs on into
+    # the floor: the walkway's flagstones on the left, the channel on the right
+    kerb = -0.1
+    c.polygon([(vx - half, vy + floor), (vx + half * kerb, vy + floor), (vx, vy), (vx, vy)],
+              VGrad([(vy, (20, 16, 18)), (vy + floor, (96, 84, 80))]))
+    for k, scale in enumerate(scales[:10]):
+        c.line(vx - half * scale, vy + floor * scale, vx + half * kerb * scale, vy + floor * scale,
+               0.4 + 0.6 * scale, (40, 32, 30), alpha=0.7)
+    channel = [(vx + half * kerb, vy + floor), (vx + half, vy + floor), (vx, vy)]
+    c.polygon(channel, VGrad([(vy, (4, 6, 10)), (vy + floor, (20, 30, 44))]))
+    c.line(vx + half * kerb, vy + floor, vx, vy, 2.0, (140, 120, 110))  # the kerb's lit edge
+    for _ in range(110):  # the race: streaks of foam running towards you
+        t = rng.uniform(0.05, 1) ** 0.7
+        u = rng.uniform(kerb + 0.05, 0.95)
+        x, y = vx + half * u * t, vy + floor * t
+        length = 12 * t
+        c.line(x, y, x + half * u * 0.1 * t, y + length * 0.5, 0.3 + 0.9 * t, FOAM, alpha=rng.uniform(0.1, 0.4) * t)
+    # wet shine running down the walls, then the lamp's light
+    for _ in range(20):
+        scale = rng.uniform(0.35, 1.0)
+        side = rng.choice((-1, 1))
+        x = vx + side * half * scale * rng.uniform(0.9, 0.99)
+        y = vy + floor * scale * rng.uniform(-0.4, 0.6)
+        c.line(x, y, x, y + 14 * scale, 0.8, (210, 170, 150), alpha=0.12)
+    c.glow(46, 110, 130, LAMP, 0.3)
+    c.glow(40, 100, 38, (255, 214, 150), 0.35)  # the gold circle it throws on the wall
     return c
 
 
@@ -772,65 +783,86 @@ def draw_map():
     for _ in range(10):  # stains
         c.ellipse(rng.uniform(20, 280), rng.uniform(20, 180), rng.uniform(6, 20), rng.uniform(4, 14),
                   (150, 110, 60), alpha=0.08)
-    # the river winding from the top left down to the bottom right, widening round the island
-    river = bezier((8, 40), (60, 40), (70, 90), (120, 92), 20) + bezier((120, 92), (170, 94), (190, 60), (230, 80), 20)[1:] + \
-        bezier((230, 80), (270, 100), (250, 160), (292, 176), 20)[1:]
-    c.stroke(river, 15, ink)
-    c.ellipse(254, 128, 26, 18, ink)
-    c.stroke(river, 12.5, (128, 158, 170))
-    c.ellipse(254, 128, 24.5, 16.5, (128, 158, 170))
+    water_blue = (128, 158, 170)
+    # the river running down from the top, widening into the pool below the weir
+    river = bezier((150, 9), (142, 30), (156, 50), (150, 68), 16) + \
+        bezier((150, 68), (146, 90), (156, 130), (158, 150), 16)[1:] + bezier((158, 150), (160, 166), (146, 180), (150, 191), 12)[1:]
+    cut = bezier((144, 32), (116, 40), (114, 88), (142, 98), 20)  # the lock cut, left of the weir
+    c.polygon(ribbon(river, [22] * len(river)), ink)  # flat ends, cut off by the paper's edge
+    c.stroke(cut, 9, ink)
+    c.ellipse(152, 112, 40, 26, ink)
+    c.polygon(ribbon(river, [19.5] * len(river)), water_blue)
+    c.stroke(cut, 6.5, water_blue)
+    c.ellipse(152, 112, 38.5, 24.5, water_blue)
     for k in range(0, len(river) - 2, 3):  # wash lines along the water
         (x0, y0), (x1, y1) = river[k], river[k + 2]
-        c.line(x0, y0 + 2, x1, y1 + 2, 0.5, (80, 110, 130), alpha=0.6)
-    # the island with its chapel
-    c.ellipse(256, 128, 12, 8, (220, 200, 150))
-    c.stroke(ellipse_points(256, 128, 12, 8), 0.8, ink)
-    c.polygon([(251, 130), (251, 124), (256, 119), (261, 124), (261, 130)], ink)
-    c.line(256, 114, 256, 120, 0.8, ink)
-    c.line(254, 116, 258, 116, 0.8, ink)
-    # the weir across the river, the lantern beside it, the lock-house
-    c.line(112, 82, 116, 102, 3, (60, 40, 24))
-    for k in range(5):
-        c.line(113 + k * 0.8, 84 + k * 4, 118 + k * 0.8, 84 + k * 4, 0.6, ink)
-    c.glow(106, 108, 10, (250, 190, 60), 0.8)
-    c.circle(106, 108, 1.8, (200, 120, 30))
-    house(c, 88, 100, 120, 112, 105, ink, ink, 1.5)
-    c.text(70, 124, 'LOCK', 1.0, ink)
-    c.text(118, 106, 'WEIR', 1.0, ink)
-    # the mill and its wheel upstream
-    house(c, 44, 56, 34, 24, 16, ink, ink, 1.5)
-    c.stroke(ellipse_points(60, 36, 4, 4), 0.8, ink)
+        c.line(x0 + 3, y0, x1 + 3, y1, 0.5, (80, 110, 130), alpha=0.6)
+    c.polygon([(150, 16), (154, 16), (154, 24), (157, 24), (152, 30), (147, 24), (150, 24)], ink)  # which way it runs
+    for y in (60, 66):  # the lock gates across the cut
+        c.line(113, y, 122, y, 1.2, ink)
+    # the weir across the river, the lantern post in its middle
+    c.line(137, 70, 165, 70, 3, (60, 40, 24))
+    for k in range(6):
+        c.line(139 + k * 5, 71, 138 + k * 5, 75, 0.6, ink)
+    c.glow(151, 70, 10, (250, 190, 60), 0.8)
+    c.circle(151, 70, 1.8, (200, 120, 30))
+    c.text(168, 72, 'WEIR', 1.0, ink)
+    # the lock-house at the weir's end on the left bank
+    house(c, 90, 104, 74, 64, 56, ink, ink, 1.5)
+    c.text(80, 78, 'LOCK', 1.0, ink)
+    # the old mill on the far bank, its wheel in the race, and the marsh past it
+    house(c, 190, 204, 96, 86, 78, ink, ink, 1.5)
+    c.stroke(ellipse_points(186, 92, 4, 4), 0.8, ink)
     for k in range(4):
         a = k * math.pi / 4
-        c.line(60 - 4 * math.cos(a), 36 - 4 * math.sin(a), 60 + 4 * math.cos(a), 36 + 4 * math.sin(a), 0.5, ink)
-    c.text(36, 8 + 6, 'MILL', 1.0, ink)
-    # the marsh
+        c.line(186 - 4 * math.cos(a), 92 - 4 * math.sin(a), 186 + 4 * math.cos(a), 92 + 4 * math.sin(a), 0.5, ink)
+    c.text(208, 86, 'MILL', 1.0, ink)
     for _ in range(26):
-        x, y = rng.uniform(140, 200), rng.uniform(108, 140)
+        x, y = rng.uniform(206, 266), rng.uniform(106, 130)
         c.stroke([(x - 2, y - 3), (x, y), (x + 2, y - 3)], 0.6, (70, 90, 50))
         c.line(x, y, x, y - 4, 0.6, (70, 90, 50))
-    c.text(150, 144, 'MARSH', 1.0, ink)
-    # the village
-    for x, y in ((190, 36), (202, 32), (214, 38), (200, 46), (186, 48)):
+    c.text(220, 134, 'MARSH', 1.0, ink)
+    # the island in the pool, the chapel's ruin and tower on it
+    c.ellipse(150, 114, 13, 8, (220, 200, 150))
+    c.stroke(ellipse_points(150, 114, 13, 8), 0.8, ink)
+    c.polygon([(144, 117), (144, 112), (147, 114), (150, 111), (153, 114), (153, 117)], ink)
+    c.polygon([(153, 117), (153, 105), (154.5, 104), (156, 105.5), (157.5, 104), (157.5, 117)], ink)
+    # the village and the Heron inn downstream, the jetty out into the river
+    for x, y in ((194, 160), (206, 156), (218, 162), (204, 170), (230, 168)):
         house(c, x, x + 8, y + 6, y, y - 5, (150, 60, 40), ink, 1)
-    c.text(180, 56, 'VILLAGE', 1.0, ink)
-    # the trail in red dashes
-    trail = bezier((100, 116), (80, 70), (60, 60), (62, 42), 20) + bezier((62, 42), (120, 40), (150, 120), (170, 124), 20)[1:] + \
-        bezier((170, 124), (200, 120), (180, 60), (198, 50), 20)[1:] + bezier((198, 50), (230, 60), (232, 116), (244, 126), 20)[1:]
-    for k in range(0, len(trail) - 1, 2):
-        (x0, y0), (x1, y1) = trail[k], trail[k + 1]
-        c.line(x0, y0, x1, y1, 1.2, (170, 40, 30))
-    c.text(236, 106, 'X', 1.0, (170, 40, 30))
+    house(c, 176, 188, 172, 164, 158, (150, 60, 40), ink, 1)
+    c.line(188, 161, 192, 161, 0.8, ink)
+    c.rect(190, 162, 193, 165, ink)
+    c.line(170, 168, 176, 168, 1.4, ink)
+    c.text(222, 178, 'VILLAGE', 1.0, ink)
+    c.text(168, 178, 'INN', 1.0, ink)
+    # the trail in red dashes: over the weir, the towpath to the mill, the marsh, the inn, the
+    # jetty and out to the island
+    trail = bezier((104, 70), (116, 72), (126, 78), (138, 72), 8) + [(164, 72)] + \
+        bezier((164, 72), (176, 78), (180, 84), (186, 98), 8)[1:] + bezier((186, 98), (196, 116), (214, 128), (214, 140), 12)[1:] + \
+        bezier((214, 140), (212, 150), (196, 156), (184, 160), 10)[1:] + bezier((184, 160), (176, 164), (168, 150), (158, 122), 12)[1:]
+    dashed = []
+    for (x0, y0), (x1, y1) in zip(trail, trail[1:]):  # even dashes along the whole path
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) / 1.5))
+        dashed += [(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n) for k in range(n)]
+    for k in range(0, len(dashed) - 2, 4):
+        c.line(*dashed[k], *dashed[k + 2], 1.2, (170, 40, 30))
+    c.text(162, 120, 'X', 1.0, (170, 40, 30))
+    # Tamsin's note in the corner
+    note = (64, 36, 24)
+    for k, words in enumerate(('KEEP TO THE', 'RIGHT HAND', 'UNDER THE WEIR')):
+        c.text(18, 150 + k * 10, words, 1.0, note)
+    c.line(18, 180, 100, 180, 0.6, note)
     # compass rose and title
-    rx, ry = 40, 160
+    rx, ry = 258, 44
     c.polygon([(rx, ry - 16), (rx + 3, ry - 3), (rx + 16, ry), (rx + 3, ry + 3), (rx, ry + 16), (rx - 3, ry + 3),
                (rx - 16, ry), (rx - 3, ry - 3)], ink)
     c.polygon([(rx, ry - 16), (rx + 3, ry - 3), (rx, ry)], (220, 200, 150))
     c.polygon([(rx + 16, ry), (rx + 3, ry + 3), (rx, ry)], (220, 200, 150))
     c.stroke(ellipse_points(rx, ry, 9, 9), 0.6, ink)
     c.text(rx - 2.5, ry - 26, 'N', 1.0, ink)
-    c.text(200, 172, 'FENNICK WEIR', 1.0, ink)
-    c.line(198, 182, 274, 182, 0.6, ink)
+    c.text(18, 18, 'FENNICK WEIR', 1.0, ink)
+    c.line(16, 28, 92, 28, 0.6, ink)
     return c
 
 
@@ -861,17 +893,23 @@ def draw_lantern_lit():
 def draw_barge():
     rng = random.Random(1714)
     c = Canvas(300, 200)
-    sky = VGrad([(0, (44, 52, 112)), (50, (128, 96, 150)), (90, (236, 150, 130)), (112, (255, 206, 140))])
+    # first light after the storm: the cloud breaking up and going, the sky grey and rose in
+    # the east, the sun not yet up
+    sky = VGrad([(0, (34, 38, 70)), (50, (100, 90, 124)), (90, (196, 146, 140)), (112, (240, 190, 150))])
     c.rect(0, 0, 300, 113, sky)
-    c.glow(224, 112, 80, (255, 210, 140), 0.6)
-    c.circle(224, 112, 14, (255, 238, 190))
-    for x, y, w in ((60, 40, 50), (150, 30, 60), (250, 56, 40), (100, 70, 36)):  # lit clouds
-        c.ellipse(x, y, w, 3.2, (250, 180, 170), alpha=0.5)
-        c.ellipse(x + 6, y - 2, w * 0.6, 2.4, (255, 210, 190), alpha=0.5)
+    c.glow(224, 112, 90, (255, 206, 150), 0.45, ry=40)
+    for _ in range(40):  # the storm's last cloud going off overhead, its edges lit from below
+        x, y = rng.uniform(-30, 330), rng.uniform(-14, 34)
+        w = rng.uniform(26, 54)
+        c.ellipse(x, y + w * 0.06, w, w * 0.26, (176, 126, 144), alpha=0.2)
+        c.ellipse(x, y, w, w * rng.uniform(0.18, 0.3), mix((36, 38, 64), (70, 64, 92), rng.random()), alpha=0.7)
+    for x, y, w in ((60, 56, 50), (160, 48, 60), (250, 68, 40), (110, 80, 36)):  # torn cloud, lit rose
+        c.ellipse(x, y, w, 3.2, (220, 160, 166), alpha=0.45)
+        c.ellipse(x + 6, y - 2, w * 0.6, 2.4, (246, 196, 186), alpha=0.45)
     hills(c, 112, [(0, 100), (50, 106), (120, 98), (190, 108), (300, 104)], (92, 64, 104))
     treeline(c, 112, (4, 10), (70, 50, 86), rng, 24)
     c.rect(0, 112, 300, 200, VGrad([(112, (240, 176, 140)), (140, (150, 104, 140)), (200, (40, 44, 96))]))
-    reflection(c, 224, 114, 196, (255, 226, 160), rng, 12, 0.9)
+    reflection(c, 224, 114, 196, (255, 226, 160), rng, 12, 0.6)
     for _ in range(90):
         c.ellipse(rng.uniform(0, 300), rng.uniform(114, 200), rng.uniform(3, 12), 0.6, (250, 210, 190), alpha=0.25)
     # the weir far off on the right with its lantern still burning
