@@ -19,11 +19,10 @@ from canvas import (Canvas, VGrad, bezier, ellipse_points, hgrad, mix, radial,  
 
 BOOK = Path(__file__).resolve().parent.parent
 
-# The book's palette: moonlit night, lamplight and dawn.
+# The book's palette: a stormy night, lamplight and dawn.
 SKY_TOP = (10, 14, 38)
 SKY_MID = (30, 36, 84)
 SKY_LOW = (86, 74, 130)
-MOON = (250, 242, 210)
 STAR = (236, 238, 255)
 LAMP = (255, 190, 90)
 LAMP_CORE = (255, 246, 210)
@@ -62,13 +61,64 @@ def night_sky(c, horizon, rng, stars=70, top=SKY_TOP, mid=SKY_MID, low=SKY_LOW):
         c.circle(x, y, rng.choice([0.35, 0.45, 0.55, 0.8]), STAR, alpha=rng.uniform(0.4, 1.0))
 
 
-def moon(c, x, y, r, halo=True):
-    if halo:
-        c.glow(x, y, r * 5, (110, 110, 170), 0.35)
-        c.glow(x, y, r * 2, (210, 210, 220), 0.45)
-    c.circle(x, y, r, radial(x - r * 0.35, y - r * 0.35, r * 1.7, MOON, (212, 204, 170)))
-    for dx, dy, k in ((0.3, 0.1, 0.22), (-0.25, 0.35, 0.16), (-0.1, -0.35, 0.12), (0.45, -0.3, 0.1)):
-        c.circle(x + dx * r, y + dy * r, k * r, (214, 206, 176), alpha=0.55)
+def storm_sky(c, horizon, rng, top=(12, 14, 28), low=(54, 56, 78), puffs=70, base=(26, 28, 46),
+              underside=(78, 80, 104), flash=None):
+    """A night sky under low cloud: banks of cloud whose undersides catch what light there is.
+
+    flash, an (x, y, radius) triple, lights the cloud from within where lightning is."""
+    c.rect(0, 0, c.width, horizon + 1, VGrad([(0, top), (horizon, low)]))
+    if flash:
+        c.glow(flash[0], flash[1], flash[2] * 1.6, (150, 156, 200), 0.35)
+    for _ in range(puffs):
+        x, y = rng.uniform(-30, c.width + 30), rng.uniform(-12, horizon * 0.8)
+        depth = max(0.0, min(1.0, y / (horizon * 0.8)))
+        colour = mix(base, underside, depth * rng.uniform(0.3, 0.9))
+        if flash:
+            near = max(0.0, 1 - math.hypot(x - flash[0], y - flash[1]) / flash[2])
+            colour = mix(colour, (176, 180, 220), near * rng.uniform(0.3, 0.8))
+        w = rng.uniform(22, 50) * (1.2 - 0.5 * depth)
+        c.ellipse(x, y, w, w * rng.uniform(0.22, 0.38), colour, alpha=rng.uniform(0.45, 0.8))
+    for _ in range(puffs // 4):  # long flat streaks along the cloud base
+        x, y = rng.uniform(-20, c.width + 20), horizon * rng.uniform(0.45, 0.85)
+        c.ellipse(x, y, rng.uniform(30, 70), rng.uniform(1.5, 3.5), underside, alpha=rng.uniform(0.2, 0.45))
+
+
+def lightning(c, x, y0, y1, rng, width=1.6, branches=2):
+    """A jagged bolt from (x, y0) down to y1, with a glow and a few forks."""
+    points, y = [(x, y0)], y0
+    while y < y1:
+        y = min(y1, y + rng.uniform(7, 15))
+        x += rng.uniform(-9, 9)
+        points.append((x, y))
+    mid = points[len(points) // 2]
+    c.glow(mid[0], mid[1], (y1 - y0) * 0.9, (170, 176, 230), 0.3)
+    for k in range(branches):
+        fx, fy = points[1 + k * (len(points) - 2) // max(1, branches)]
+        side = 1 if k % 2 else -1
+        fork = [(fx, fy)]
+        for _ in range(3):
+            fx, fy = fx + side * rng.uniform(4, 10), fy + rng.uniform(5, 11)
+            fork.append((fx, fy))
+        c.stroke(fork, width * 0.55, (226, 228, 255))
+    c.stroke(points, width * 2.6, (170, 180, 255), alpha=0.45)
+    c.stroke(points, width, (250, 250, 255))
+
+
+def rain(c, rng, count, y0=0.0, y1=None, slant=-0.36, colour=(176, 186, 214), strength=(0.12, 0.32)):
+    """Streaks of rain falling at a slant, drawn over everything below y0."""
+    y1 = c.height if y1 is None else y1
+    for _ in range(count):
+        x, y = rng.uniform(-20, c.width + 20), rng.uniform(y0, y1)
+        length = rng.uniform(8, 15)
+        c.line(x, y, x + slant * length, y + length, rng.uniform(0.35, 0.6), colour, alpha=rng.uniform(*strength))
+
+
+def rain_curtain(c, x0, x1, top, bottom, colour=(96, 100, 130), strength=0.35):
+    """A far-off veil of rain hanging from the cloud base down to the hills."""
+    for k in range(int(x1 - x0)):
+        x = x0 + k
+        t = 1 - abs(2 * k / (x1 - x0) - 1)
+        c.line(x, top, x - 6, bottom, 1.0, colour, alpha=strength * t * 0.25)
 
 
 def treeline(c, base, heights, colour, rng, bumps=28, x0=0, x1=None):
@@ -233,21 +283,21 @@ def draw_logo():
 def draw_cover():
     rng = random.Random(1701)
     c = Canvas(300, 200)
-    night_sky(c, 112, rng, stars=90)
-    moon(c, 236, 42, 15)
+    # the storm walking up the valley: low cloud, a flash over the far hills, rain coming
+    storm_sky(c, 112, rng, puffs=80, flash=(246, 70, 60))
+    rain_curtain(c, 200, 300, 60, 108)
+    lightning(c, 252, 58, 100, rng, 1.1, 1)
     treeline(c, 112, (6, 14), FAR, rng, 34)
     hills(c, 112, [(0, 96), (40, 104), (70, 110)], (20, 22, 46))
-    water(c, 112, rng, 124, top=(60, 66, 120), bottom=(44, 56, 104), ripples=30)
-    reflection(c, 236, 114, 124, (220, 214, 190), rng, 4, 0.7)
-    water(c, 124, rng, top=(34, 46, 92), ripples=90)
+    # the lock-house at the weir's end, its window lit
+    house(c, 14, 40, 113, 100, 90, (24, 26, 50), (18, 20, 40), 3)
+    c.rect(22, 103, 27, 108, LAMP)
+    c.glow(24.5, 105.5, 9, LAMP, 0.4)
+    water(c, 112, rng, 124, top=(56, 60, 96), bottom=(42, 50, 86), ripples=30)
+    water(c, 124, rng, top=(34, 44, 84), ripples=90)
     weir(c, 0, 124, 300, 124, 12, rng)
-    reflection(c, 236, 142, 196, (230, 224, 200), rng, 6, 0.5)
-    # the stone pier the post stands on, and the near bank
-    c.polygon([(0, 120), (74, 116), (84, 150), (70, 200), (0, 200)], VGrad([(116, (34, 32, 50)), (200, INK)]))
-    c.polygon([(50, 118), (86, 118), (88, 150), (52, 150)], VGrad([(118, STONE_LIT), (150, (46, 46, 64))]))
-    for y in (126, 134, 142):
-        c.line(52, y, 87, y, 0.5, (50, 50, 70))
-    lx, ly = lantern_post(c, 66, 46, 120, 4.5, 40)
+    # the post halfway across the weir, the lantern lit on it
+    lx, ly = lantern_post(c, 146, 50, 124, 4.5, 24)
     reflection(c, lx, 140, 196, LAMP, rng, 7, 0.9)
     lantern(c, lx, ly, 5.5)
     reeds(c, rng, 236, 300, 200, (26, 60), INK, 40, lean=-0.1)
@@ -259,24 +309,22 @@ def draw_cover():
 def draw_weir():
     rng = random.Random(1702)
     c = Canvas(300, 200)
-    night_sky(c, 96, rng, stars=70)
-    moon(c, 62, 36, 12)
+    # the calm before the storm: low cloud, lightning flickering far off in the hills
+    storm_sky(c, 96, rng, puffs=70, flash=(230, 84, 50))
     treeline(c, 96, (5, 12), FAR, rng, 30)
     # the lock-house far off on the left bank, one lit window
     house(c, 18, 46, 97, 82, 70, (24, 26, 52), (18, 20, 42), 3)
     c.rect(26, 86, 31, 91, LAMP)
     c.glow(28.5, 88.5, 10, LAMP, 0.4)
-    water(c, 96, rng, 116, top=(64, 68, 122), bottom=(40, 52, 100), ripples=30)
-    reflection(c, 62, 98, 116, (230, 224, 196), rng, 4, 0.6)
-    water(c, 112, rng, top=(34, 46, 94), ripples=110)
+    water(c, 96, rng, 116, top=(58, 62, 98), bottom=(40, 50, 88), ripples=30)
+    water(c, 112, rng, top=(32, 44, 86), ripples=110)
+    # the far bank where the weir ends
+    c.polygon([(262, 124), (300, 120), (300, 200), (276, 200), (270, 150)], VGrad([(118, (36, 34, 54)), (200, INK)]))
     weir(c, 0, 104, 300, 128, 16, rng)
-    reflection(c, 62, 140, 198, (230, 224, 196), rng, 7, 0.45)
-    # the dark lantern at the weir's far end
-    c.polygon([(250, 122), (300, 118), (300, 200), (262, 200), (256, 150)], VGrad([(118, (36, 34, 54)), (200, INK)]))
-    lx, ly = lantern_post(c, 276, 60, 126, 3.2, -1)
-    lantern(c, 276 - 12, 72, 3.6, lit=False)
-    c.line(276, 62, 264, 62, 1.2, IRON)
-    c.line(264, 62, 264, 68, 0.6, IRON)
+    # the lantern burning on its iron post halfway across
+    lx, ly = lantern_post(c, 150, 58, 116, 3.4, 16)
+    reflection(c, lx, 134, 198, LAMP, rng, 7, 0.8)
+    lantern(c, lx, ly, 3.8)
     reeds(c, rng, 0, 50, 200, (20, 46), INK, 22)
     return c
 
@@ -301,27 +349,51 @@ def key_parts(c, dx, dy, shaded, flat=None):
     c.polygon(move(bit, dx, dy), paint(VGrad([(95 + dy, BRASS), (126 + dy, BRASS_DARK)])))
 
 
+def key_tag(c, dx, dy, shaded, flat=None):
+    """The wooden tag hanging from the key's ring, MILL burnt into it."""
+    x0, y0, x1, y1 = 14 + dx, 128 + dy, 94 + dx, 162 + dy
+    outline = [(x0 + 8, y0), (x1 - 8, y0), (x1, y0 + 8), (x1, y1 - 8), (x1 - 8, y1), (x0 + 8, y1), (x0, y1 - 8),
+               (x0, y0 + 8)]
+    hole = ellipse_points(x0 + 40, y0 + 6, 2.4, 2.4)[:-1]
+    c.shape([outline, hole], VGrad([(y0, (196, 150, 96)), (y1, (132, 90, 54))]) if shaded else flat, evenodd=True)
+
+
 def draw_key():
+    rng = random.Random(1703)
     c = Canvas(260, 180)
     c.rect(0, 0, 260, 180, radial(120, 80, 170, (60, 44, 70), (14, 10, 22)))
     for k in range(40):  # the velvet's folds
         y = 4.5 * k
         c.line(0, y, 260, y + 10, 1.5, (90, 60, 100), alpha=0.06)
     key_parts(c, 5, 6, False, (6, 4, 10))  # its shadow, blurred a little by a second pass
+    key_tag(c, 5, 6, False, (6, 4, 10))
     c.glow(130, 90, 120, (250, 220, 160), 0.12)
+    # the tag, its grain, and MILL burnt into it
+    key_tag(c, 0, 0, True)
+    for _ in range(14):
+        y = rng.uniform(131, 160)
+        c.stroke(bezier((16, y), (40, y + rng.uniform(-2, 2)), (70, y + rng.uniform(-2, 2)), (92, y), 10), 0.5,
+                 (110, 72, 40), alpha=0.5)
+    c.glow(55, 150, 26, (60, 30, 10), 0.5, ry=9)  # scorch round the letters
+    c.text(31, 141, 'MILL', 2.0, (52, 26, 12))
+    c.stroke([(14, 136), (22, 128), (86, 128), (94, 136)], 0.8, (236, 200, 140), alpha=0.5)
     key_parts(c, 0, 0, True)
+    # the split ring through the bow's lowest loop and the tag's hole
+    c.stroke(ellipse_points(50, 120, 5.5, 14, 0, 2 * math.pi), 1.6, (150, 150, 160))
+    c.stroke(ellipse_points(50, 120, 5.5, 14, 3.6, 4.8), 0.7, (236, 236, 246), alpha=0.8)
     c.line(92, 86, 188, 86, 1.0, (255, 246, 200), alpha=0.8)  # the shine along the shaft
     c.stroke(ellipse_points(60, 90, 20, 20, 3.5, 4.6), 1.2, (255, 246, 200), alpha=0.7)
     for x, y in ((44, 72), (176, 98)):
         c.glow(x, y, 6, (255, 255, 230), 0.8)
+    for x, y in ((80, 112), (194, 122), (160, 118), (86, 66)):  # green at the edges
+        c.glow(x, y, 5, (80, 150, 110), 0.45)
     return c
 
 
 def draw_lockhouse():
     rng = random.Random(1704)
     c = Canvas(300, 200)
-    night_sky(c, 140, rng, stars=80)
-    moon(c, 246, 34, 13)
+    storm_sky(c, 140, rng, puffs=80, low=(78, 70, 92), underside=(96, 88, 110))  # dusk under low cloud
     hills(c, 140, [(0, 118), (60, 126), (120, 122), (200, 130), (300, 116)], (24, 26, 54))
     treeline(c, 140, (10, 22), (18, 20, 40), rng, 8, 0, 70)
     # chimney smoke drifting right
@@ -329,7 +401,7 @@ def draw_lockhouse():
     c.rect(146, 42, 157, 70, (52, 48, 66))
     c.rect(144, 40, 159, 44, (64, 60, 78))
     house(c, 64, 176, 148, 88, 46, VGrad([(88, (112, 108, 128)), (148, (62, 60, 82))]), (38, 40, 64), 8)
-    c.stroke([(56, 90), (120, 46), (184, 90)], 1.4, (96, 100, 140))  # moonlight on the roof edge
+    c.stroke([(56, 90), (120, 46), (184, 90)], 1.4, (96, 100, 140))  # the last of the dusk on the roof edge
     for y in range(96, 148, 7):  # stone courses
         c.line(64, y, 176, y, 0.4, (50, 48, 66), alpha=0.7)
     c.rect(108, 64, 122, 76, (24, 24, 40))  # the dark gable window
@@ -341,7 +413,6 @@ def draw_lockhouse():
     c.polygon([(70, 150), (110, 150), (124, 158), (56, 158)], LAMP, alpha=0.18)  # light on the path
     water(c, 158, rng, ripples=60)
     reflection(c, 90, 162, 196, LAMP, rng, 8, 0.7)
-    reflection(c, 246, 162, 196, (230, 224, 196), rng, 5, 0.4)
     # the lock gates with their balance beams
     for gx, tip in ((206, 296), (230, 300)):
         c.polygon([(gx, 136), (gx + 16, 138), (gx + 16, 186), (gx, 184)], VGrad([(136, WOOD), (186, WOOD_DARK)]))
@@ -371,8 +442,7 @@ def water_wheel(c, cx, cy, r, rng):
 def draw_mill():
     rng = random.Random(1705)
     c = Canvas(300, 200)
-    night_sky(c, 150, rng, stars=70)
-    moon(c, 52, 34, 12)
+    storm_sky(c, 150, rng, puffs=80)
     hills(c, 150, [(0, 130), (80, 138), (160, 128), (300, 134)], (24, 26, 54))
     treeline(c, 150, (12, 26), (16, 18, 36), rng, 6, 236, 300)
     # the mill: tall stone body, steep roof, a small hoist gable
@@ -401,15 +471,14 @@ def draw_mill():
     for _ in range(70):
         c.ellipse(rng.gauss(100, 16), rng.uniform(166, 176), rng.uniform(2, 6), 1.2, FOAM, alpha=0.35)
     reflection(c, 173, 172, 198, LAMP, rng, 4, 0.5)
-    reflection(c, 52, 172, 198, (230, 224, 196), rng, 5, 0.4)
+    rain(c, rng, 320)
     return c
 
 
 def draw_owl():
     rng = random.Random(1706)
     c = Canvas(260, 200)
-    night_sky(c, 200, rng, stars=60)
-    moon(c, 150, 84, 60)
+    storm_sky(c, 200, rng, puffs=60, low=(60, 60, 84))
     c.rect(0, 156, 260, 200, VGrad([(156, (18, 22, 34)), (200, INK)]))
     reeds(c, rng, 0, 260, 200, (10, 40), INK, 60)
     # fence rail and post
@@ -445,15 +514,20 @@ def draw_owl():
         for k in range(3):
             c.line(cx + side * (4 + k * 2.5), 130, cx + side * (4 + k * 2.5) + side * 0.8, 135, 1.2, (90, 80, 80))
     c.glow(cx, 98, 70, (170, 170, 210), 0.08)
+    rain(c, rng, 220)
     return c
 
 
-def heron(c, x, y, colour, alpha=1.0, flip=1):
-    """A standing heron, feet at (x, y); flip=-1 draws its reflection."""
+def heron(c, x, y, colour, alpha=1.0, flip=1, one_leg=False):
+    """A standing heron, feet at (x, y); flip=-1 draws its reflection; one_leg tucks one up."""
     def f(points):
         return [(px, y + (py - y) * flip) for px, py in points]
-    for lx in (-3, 3):
-        c.stroke(f([(x + lx, y), (x + lx * 0.6, y - 20), (x + lx * 0.4, y - 36)]), 1.3, colour, alpha)
+    if one_leg:
+        c.stroke(f([(x, y), (x - 0.4, y - 20), (x - 1.2, y - 36)]), 1.3, colour, alpha)
+        c.stroke(f([(x + 1.5, y - 36), (x + 4, y - 28), (x + 1, y - 25)]), 1.2, colour, alpha)
+    else:
+        for lx in (-3, 3):
+            c.stroke(f([(x + lx, y), (x + lx * 0.6, y - 20), (x + lx * 0.4, y - 36)]), 1.3, colour, alpha)
     body = bezier((x + 20, y - 44), (x + 10, y - 58), (x - 16, y - 56), (x - 14, y - 42), 16) + \
         bezier((x - 14, y - 42), (x - 6, y - 32), (x + 12, y - 34), (x + 26, y - 36), 12)
     c.polygon(f(body), colour, alpha)
@@ -467,26 +541,37 @@ def heron(c, x, y, colour, alpha=1.0, flip=1):
 def draw_marsh():
     rng = random.Random(1707)
     c = Canvas(300, 200)
-    night_sky(c, 118, rng, stars=60, low=(120, 90, 140))
-    moon(c, 92, 58, 14)
-    treeline(c, 118, (3, 7), (44, 40, 80), rng, 40)
-    water(c, 118, rng, top=(70, 66, 120), bottom=(12, 18, 40), ripples=80)
-    reflection(c, 92, 122, 190, (236, 230, 204), rng, 6, 0.6)
+    storm_sky(c, 118, rng, puffs=70, low=(64, 62, 86))
+    treeline(c, 118, (3, 7), (40, 38, 66), rng, 40)
+    water(c, 118, rng, top=(60, 62, 96), bottom=(12, 18, 40), ripples=80)
     reeds(c, rng, 60, 240, 122, (6, 16), (30, 34, 56), 50, 0.1)  # the far reed bed
-    heron(c, 190, 158, INK)
-    heron(c, 190, 158, INK, alpha=0.3, flip=-1)
+    # Nan's hut on its stilts to the right, a light in its window
+    for x in (232, 242, 254, 262):
+        c.line(x, 104, x + 0.5, 132, 1.6, (26, 24, 36))
+    c.line(230, 118, 264, 116, 1.0, (26, 24, 36))
+    c.rect(226, 102, 268, 106, (30, 28, 40))
+    c.rect(230, 82, 264, 103, VGrad([(82, (50, 44, 52)), (103, (32, 28, 36))]))
+    c.polygon([(224, 84), (247, 68), (270, 84)], (26, 24, 34))
+    lit_window(c, 238, 88, 248, 97)
+    c.stroke([(224, 106), (216, 134)], 1.0, (40, 34, 40))  # the ladder
+    c.stroke([(229, 106), (221, 134)], 1.0, (40, 34, 40))
+    for k in range(1, 6):
+        c.line(224 - k * 1.35, 106 + k * 4.7, 229 - k * 1.35, 106 + k * 4.7, 0.7, (40, 34, 40))
+    reflection(c, 243, 134, 170, LAMP, rng, 4, 0.6)
+    heron(c, 176, 158, INK, one_leg=True)
+    heron(c, 176, 158, INK, alpha=0.3, flip=-1, one_leg=True)
     for k in range(3):
-        c.stroke(ellipse_points(190, 158, 8 + 7 * k, 1.6 + 1.2 * k), 0.6, RIPPLE, alpha=0.5 - 0.14 * k)
+        c.stroke(ellipse_points(176, 158, 8 + 7 * k, 1.6 + 1.2 * k), 0.6, RIPPLE, alpha=0.5 - 0.14 * k)
     reeds(c, rng, 0, 90, 200, (40, 110), INK, 50, 0.25, lean=0.1)
-    reeds(c, rng, 250, 300, 200, (40, 120), INK, 30, 0.25, lean=-0.1)
+    reeds(c, rng, 268, 300, 200, (40, 120), INK, 20, 0.25, lean=-0.1)
+    rain(c, rng, 300)
     return c
 
 
 def draw_inn():
     rng = random.Random(1708)
     c = Canvas(300, 200)
-    night_sky(c, 200, rng, stars=90)
-    moon(c, 262, 36, 11)
+    storm_sky(c, 200, rng, puffs=70)
     # village roofs on the right, a lit window among them
     c.polygon([(150, 200), (150, 172), (176, 154), (204, 172), (214, 164), (240, 146), (270, 166), (300, 158),
                (300, 200)], (20, 20, 40))
@@ -517,20 +602,24 @@ def draw_inn():
     c.text(123, 156, 'THE HERON', 1.0, (240, 200, 100))
     c.stroke([(90, 74), (210, 74), (210, 168), (90, 168)], 0.8, (230, 190, 90), closed=True)
     c.glow(44, 128, 150, LAMP, 0.16)
+    rain(c, rng, 300)
     return c
 
 
 def draw_boat():
     rng = random.Random(1709)
     c = Canvas(300, 200)
-    night_sky(c, 84, rng, stars=70)
-    moon(c, 70, 30, 11)
-    # the island far off, the chapel ruin on it
+    storm_sky(c, 84, rng, puffs=60)
+    # the island far off, a black hump with the chapel's broken tower on it
     c.polygon([(190, 86), (214, 76), (250, 72), (282, 80), (300, 86)], FAR)
-    c.polygon([(232, 74), (232, 60), (238, 52), (244, 60), (244, 74)], FAR)
-    c.rect(238, 56, 255, 74, FAR)
-    water(c, 84, rng, top=(50, 60, 110), ripples=120)
-    reflection(c, 70, 88, 196, (234, 228, 200), rng, 5, 0.55)
+    c.polygon([(240, 74), (240, 66), (246, 62), (252, 67), (252, 74)], FAR)  # the roofless walls
+    c.polygon([(226, 74), (226, 50), (229, 48), (231, 51), (234, 47), (237, 52), (238, 74)], FAR)
+    water(c, 84, rng, top=(46, 54, 90), ripples=120)
+    for _ in range(60):  # the river running high, streaked with foam
+        c.ellipse(rng.uniform(0, 300), rng.uniform(88, 200), rng.uniform(3, 10), 0.7, FOAM, alpha=rng.uniform(0.1, 0.3))
+    branch = [(20, 104), (44, 100), (60, 103)]
+    c.stroke(branch, 1.6, WOOD_DARK)
+    c.stroke([(44, 100), (52, 94)], 1.0, WOOD_DARK)
     # the rowing boat
     gunwale = bezier((74, 118), (110, 130), (190, 130), (230, 110), 24)
     keel = bezier((230, 110), (218, 140), (120, 154), (80, 146), 24)
@@ -554,17 +643,18 @@ def draw_boat():
               (22, 30, 60), alpha=0.75)
     for k in range(40):
         c.ellipse(rng.uniform(60, 240), rng.uniform(146, 160), rng.uniform(3, 8), 0.6, RIPPLE, alpha=0.4)
+    rain(c, rng, 300)
     return c
 
 
 def draw_chapel():
     rng = random.Random(1710)
     c = Canvas(300, 200)
-    night_sky(c, 140, rng, stars=60)
-    moon(c, 176, 66, 26)
+    storm_sky(c, 140, rng, puffs=80, flash=(252, 50, 70))
+    lightning(c, 250, 0, 128, rng, 1.6, 2)
     treeline(c, 140, (4, 9), FAR, rng, 30)
-    water(c, 140, rng, top=(54, 62, 112), ripples=90)
-    reflection(c, 176, 150, 198, (236, 230, 204), rng, 10, 0.45)
+    water(c, 140, rng, top=(50, 56, 92), ripples=90)
+    reflection(c, 250, 150, 198, (200, 204, 240), rng, 8, 0.35)
     # the island
     c.polygon([(30, 150), (60, 136), (120, 126), (200, 128), (262, 140), (284, 152)],
               VGrad([(126, (34, 44, 46)), (152, (14, 20, 26))]))
@@ -572,87 +662,105 @@ def draw_chapel():
     c.polygon(ribbon([(70, 134), (72, 110), (66, 90), (70, 70)], [6, 4, 3, 1]), INK)
     for bx, by, ex, ey in ((70, 104, 50, 86), (68, 92, 84, 76), (71, 82, 58, 66), (56, 92, 46, 88)):
         c.stroke([(bx, by), (ex, ey)], 1.4, INK)
-    # the ruined chapel: a gable wall with a pointed window, broken side wall, bell-cote
+    # old graves on the slope
+    for x, y, h in ((236, 139, 7), (246, 142, 6), (258, 145, 5), (40, 146, 5)):
+        c.polygon([(x - 2.5, y)] + ellipse_points(x, y - h, 2.5, 2.5, math.pi, 2 * math.pi)[1:] + [(x + 2.5, y)],
+                  (70, 72, 92))
     stone = VGrad([(40, (130, 130, 156)), (140, (52, 54, 76))])
-    gable = [(112, 140), (112, 94), (150, 62), (188, 94), (188, 140)]
-    window = [(142, 130), (142, 100)] + [(142 + 8 - 8 * math.cos(a), 100 - 16 * math.sin(a))
-                                         for a in [k * math.pi / 24 for k in range(1, 24)]] + [(158, 100), (158, 130)]
-    c.shape([gable, window], stone, evenodd=True)
-    c.polygon([(188, 140), (188, 100), (204, 106), (210, 98), (222, 116), (234, 112), (240, 126), (242, 140)],
-              VGrad([(98, (96, 96, 122)), (140, (44, 46, 66))]))
-    for y in range(100, 140, 6):
-        c.line(112, y, 188, y, 0.4, (60, 60, 82), alpha=0.6)
-    c.stroke([(112, 94), (150, 62), (188, 94)], 1.2, (190, 190, 210), alpha=0.7)
-    # bell-cote with its bell
-    c.shape([[(140, 68), (140, 44), (150, 36), (160, 44), (160, 68)],
-             [(144, 64), (144, 48), (150, 43), (156, 48), (156, 64)]], stone, evenodd=True)
-    bell = [(150, 47), (153, 49), (154, 56), (157, 60), (143, 60), (146, 56), (147, 49)]
-    c.polygon(bell, hgrad([(143, (110, 80, 40)), (148, (230, 190, 110)), (157, (90, 60, 30))]))
-    c.circle(150, 61.5, 1.3, (90, 60, 30))
-    c.line(150, 30, 150, 37, 1.2, stone)
-    c.line(147, 32.5, 153, 32.5, 1.2, stone)
+    inner = VGrad([(40, (74, 74, 98)), (140, (34, 36, 54))])
+
+    def pointed(x, y, w, h):  # a pointed window or door opening, its sill at (x, y)
+        return [(x + w, y), (x + w, y - h)] + [(x + w / 2 - w / 2 * math.cos(a), y - h - w * math.sin(a))
+                                               for a in [k * math.pi / 16 for k in range(16, -1, -1)]][1:-1] + \
+            [(x, y - h), (x, y)]
+    # the roofless nave: its far wall's inside seen over the broken near wall, no roof above
+    c.polygon([(122, 140), (122, 100), (150, 96), (176, 102), (204, 96), (222, 100), (222, 140)], inner)
+    for x0, y0, x1, y1 in ((132, 104, 166, 130), (170, 98, 196, 126), (202, 110, 214, 88)):
+        c.line(x0, y0, x1, y1, 2.2, (46, 34, 30))  # roof timbers fallen in, one still leaning up
+    near = [(122, 140), (122, 112), (136, 110), (142, 116), (158, 112), (166, 118), (180, 114), (190, 120),
+            (204, 114), (204, 140)]
+    holes = [pointed(134, 134, 10, 10), pointed(164, 134, 10, 8)]
+    c.shape([near] + holes, stone, evenodd=True)
+    # the east gable, its top broken away
+    gable = [(204, 140), (204, 100), (216, 84), (222, 90), (228, 82), (240, 98), (240, 140)]
+    c.shape([gable, pointed(216, 132, 12, 20)], stone, evenodd=True)
+    for y in range(104, 140, 6):
+        c.line(122, y, 240, y, 0.4, (60, 60, 82), alpha=0.6)
+    # the tower at the west end, broken at the top, the old bell green in its opening
+    tower = [(96, 140), (96, 46), (100, 46), (100, 40), (106, 40), (106, 46), (110, 44), (114, 49), (118, 46),
+             (122, 52), (122, 140)]
+    opening = pointed(103, 76, 12, 10)
+    c.shape([tower, opening], stone, evenodd=True)
+    for y in range(52, 140, 7):
+        c.line(96, y, 122, y, 0.4, (60, 60, 82), alpha=0.6)
+    c.line(109, 55.5, 109, 60, 1.0, IRON)
+    bell = [(109, 60), (112, 61.5), (113, 68), (115.5, 72), (102.5, 72), (105, 68), (106, 61.5)]
+    c.polygon(bell, hgrad([(102, (50, 90, 74)), (108, (120, 176, 150)), (116, (40, 72, 60))]))
+    c.circle(109, 73, 1.1, (40, 70, 58))
+    c.stroke([(96, 46), (100, 46), (100, 40), (106, 40), (106, 46), (110, 44), (114, 49), (118, 46), (122, 52)],
+             0.8, (200, 200, 230), alpha=0.6)  # the lightning on its broken edge
+    c.rect(104, 112, 114, 140, (16, 18, 30))  # the tower door, the flood inside it
+    c.polygon(pointed(104, 112, 10, 0)[:-1], (16, 18, 30))
+    c.line(104, 136, 114, 136, 0.7, RIPPLE, alpha=0.5)
     # the flood lapping at its foot, and its reflection
-    c.polygon([(104, 140), (196, 140), (190, 168), (110, 168)], (10, 14, 30), alpha=0.35)
+    c.polygon([(92, 140), (244, 140), (236, 168), (100, 168)], (10, 14, 30), alpha=0.35)
     for k in range(30):
-        c.ellipse(rng.uniform(100, 250), rng.uniform(138, 146), rng.uniform(3, 8), 0.7, RIPPLE, alpha=0.45)
+        c.ellipse(rng.uniform(90, 250), rng.uniform(138, 146), rng.uniform(3, 8), 0.7, RIPPLE, alpha=0.45)
+    rain(c, rng, 320)
     return c
 
 
 def draw_tunnel():
+    """The brick sluice tunnel from the inside: a barrel vault going away into the dark, a
+    walkway on the left, the channel of black water racing along on the right, and the gold
+    circle of a hand lamp on the wet bricks."""
     rng = random.Random(1711)
     c = Canvas(300, 200)
-    c.rect(0, 0, 300, 200, (46, 30, 28))
-    for row, y in enumerate(range(0, 200, 9)):  # brick courses
-        offset = 0 if row % 2 else -10
-        for x in range(offset, 300, 20):
-            tone = rng.uniform(0.75, 1.15)
-            c.rect(x + 1, y + 1, x + 19, y + 8, shade((128, 66, 48), tone))
-    cx, spring, r = 150, 96, 76
-    c.ring(cx, spring, r + 12, r, (116, 104, 100))  # the stone voussoirs round the arch
-    for k in range(19):
-        a = math.pi + math.pi * k / 18
-        c.line(cx + r * math.cos(a), spring + r * math.sin(a), cx + (r + 12) * math.cos(a),
-               spring + (r + 12) * math.sin(a), 0.8, (60, 50, 50))
-    c.rect(cx - r - 12, spring, cx - r, 200, (104, 94, 92))
-    c.rect(cx + r, spring, cx + r + 12, 200, (104, 94, 92))
-    # inside: rings of brick going back into the dark, a grey light at the far end
-    for k in range(7):
-        rr = r - k * 9
-        depth = k / 7
-        arch = ellipse_points(cx, spring + k * 4, rr, rr, math.pi, 2 * math.pi) + [(cx + rr, 200), (cx - rr, 200)]
-        c.polygon(arch, mix((70, 40, 34), (8, 8, 12), depth ** 0.6))
-    far = ellipse_points(cx, spring + 30, 14, 14, math.pi, 2 * math.pi) + [(cx + 14, 160), (cx - 14, 160)]
-    c.polygon(far, (84, 100, 104))
-    c.glow(cx, 140, 40, (110, 130, 130), 0.25)
-    # water running out along the floor
-    c.polygon([(cx - 14, 160), (cx + 14, 160), (cx + r, 200), (cx - r, 200)], VGrad([(160, (60, 80, 90)), (200, (20, 30, 40))]))
-    for _ in range(90):
-        t = rng.random()
-        y = 160 + 40 * t
-        half = 14 + (r - 14) * t
-        c.ellipse(cx + rng.uniform(-half, half), y, 1 + 5 * t, 0.5 + 0.6 * t, FOAM, alpha=rng.uniform(0.15, 0.45))
-    # the iron gate
-    for x in range(cx - r + 8, cx + r - 4, 12):
-        top = spring - math.sqrt(max(0, r * r - (x - cx) ** 2))
-        c.line(x, top, x, 196, 3, IRON)
-        c.line(x - 1, top + 2, x - 1, 196, 0.6, (110, 110, 124), alpha=0.6)
-        c.polygon([(x - 2.5, 120), (x + 2.5, 120), (x, 113)], IRON)
-    for y in (122, 176):
-        c.rect(cx - r, y, cx + r, y + 4, IRON)
-        c.line(cx - r, y + 0.6, cx + r, y + 0.6, 0.6, (110, 110, 124), alpha=0.6)
-    c.stroke(ellipse_points(cx, spring, r - 2, r - 2, math.pi, 2 * math.pi), 3, IRON)
-    # chain and padlock where the two leaves meet
-    for k in range(5):
-        c.stroke(ellipse_points(cx - 6 + k * 3, 134, 1.8, 1.2), 0.8, (90, 90, 100))
-    c.ring(cx, 140, 4, 2.4, (120, 120, 130))
-    c.rect(cx - 5, 141, cx + 5, 151, VGrad([(141, BRASS_LIGHT), (151, BRASS_DARK)]))
-    c.circle(cx, 145, 1.2, INK)
-    # damp and moss streaks, the light of a lantern from the left
-    for _ in range(40):
-        x = rng.uniform(0, 300)
-        y = rng.uniform(0, 80)
-        c.line(x, y, x + rng.uniform(-1, 1), y + rng.uniform(10, 40), rng.uniform(1, 3), (40, 70, 40), alpha=0.25)
-    c.glow(10, 150, 160, LAMP, 0.2)
+    vx, vy, half, floor = 150, 96, 130, 110  # vanishing point; the nearest section's size
+
+    def section(scale, x0=-1.0, x1=1.0):
+        """The tunnel's outline at a depth: walls up from the floor, the vault over them."""
+        points = [(vx + half * scale * x0, vy + floor * scale)]
+        points += ellipse_points(vx, vy, half * scale, half * scale, math.pi, 2 * math.pi, 40)
+        return points + [(vx + half * scale * x1, vy + floor * scale)]
+    scales = [1 / (1 + 0.42 * k) for k in range(18)]
+    brick = (132, 70, 50)
+    c.rect(0, 0, 300, 200, shade(brick, 0.8))
+    for k, scale in enumerate(scales):  # nearest first, each deeper section darker
+        tone = mix(brick, (6, 4, 6), min(1.0, (1 - scale) ** 0.7 * 1.08))
+        c.polygon(section(scale), tone)
+        c.stroke(section(scale)[1:-1], 0.5 + 0.7 * scale, (30, 18, 16), alpha=0.7)
+    for k, (a, b) in enumerate(zip(scales, scales[1:])):  # the joints between bricks of a course
+        ring_a, ring_b = section(a)[1:-1], section(b)[1:-1]
+        for j in range(k % 2, len(ring_a) - 1, 2):
+            (xa, ya), (xb, yb) = ring_a[j], ring_b[j]
+            c.line(xa, ya, xb, yb, 0.3 + 0.5 * a, (30, 18, 16), alpha=0.5)
+    c.rect(vx - 7, vy - 6, vx + 7, vy + 8, (4, 3, 6))  # the dark it runs on into
+    # the floor: the walkway's flagstones on the left, the channel on the right
+    kerb = -0.1
+    c.polygon([(vx - half, vy + floor), (vx + half * kerb, vy + floor), (vx, vy), (vx, vy)],
+              VGrad([(vy, (20, 16, 18)), (vy + floor, (96, 84, 80))]))
+    for k, scale in enumerate(scales[:10]):
+        c.line(vx - half * scale, vy + floor * scale, vx + half * kerb * scale, vy + floor * scale,
+               0.4 + 0.6 * scale, (40, 32, 30), alpha=0.7)
+    channel = [(vx + half * kerb, vy + floor), (vx + half, vy + floor), (vx, vy)]
+    c.polygon(channel, VGrad([(vy, (4, 6, 10)), (vy + floor, (20, 30, 44))]))
+    c.line(vx + half * kerb, vy + floor, vx, vy, 2.0, (140, 120, 110))  # the kerb's lit edge
+    for _ in range(110):  # the race: streaks of foam running towards you
+        t = rng.uniform(0.05, 1) ** 0.7
+        u = rng.uniform(kerb + 0.05, 0.95)
+        x, y = vx + half * u * t, vy + floor * t
+        length = 12 * t
+        c.line(x, y, x + half * u * 0.1 * t, y + length * 0.5, 0.3 + 0.9 * t, FOAM, alpha=rng.uniform(0.1, 0.4) * t)
+    # wet shine running down the walls, then the lamp's light
+    for _ in range(20):
+        scale = rng.uniform(0.35, 1.0)
+        side = rng.choice((-1, 1))
+        x = vx + side * half * scale * rng.uniform(0.9, 0.99)
+        y = vy + floor * scale * rng.uniform(-0.4, 0.6)
+        c.line(x, y, x, y + 14 * scale, 0.8, (210, 170, 150), alpha=0.12)
+    c.glow(46, 110, 130, LAMP, 0.3)
+    c.glow(40, 100, 38, (255, 214, 150), 0.35)  # the gold circle it throws on the wall
     return c
 
 
@@ -675,65 +783,86 @@ def draw_map():
     for _ in range(10):  # stains
         c.ellipse(rng.uniform(20, 280), rng.uniform(20, 180), rng.uniform(6, 20), rng.uniform(4, 14),
                   (150, 110, 60), alpha=0.08)
-    # the river winding from the top left down to the bottom right, widening round the island
-    river = bezier((8, 40), (60, 40), (70, 90), (120, 92), 20) + bezier((120, 92), (170, 94), (190, 60), (230, 80), 20)[1:] + \
-        bezier((230, 80), (270, 100), (250, 160), (292, 176), 20)[1:]
-    c.stroke(river, 15, ink)
-    c.ellipse(254, 128, 26, 18, ink)
-    c.stroke(river, 12.5, (128, 158, 170))
-    c.ellipse(254, 128, 24.5, 16.5, (128, 158, 170))
+    water_blue = (128, 158, 170)
+    # the river running down from the top, widening into the pool below the weir
+    river = bezier((150, 9), (142, 30), (156, 50), (150, 68), 16) + \
+        bezier((150, 68), (146, 90), (156, 130), (158, 150), 16)[1:] + bezier((158, 150), (160, 166), (146, 180), (150, 191), 12)[1:]
+    cut = bezier((144, 32), (116, 40), (114, 88), (142, 98), 20)  # the lock cut, left of the weir
+    c.polygon(ribbon(river, [22] * len(river)), ink)  # flat ends, cut off by the paper's edge
+    c.stroke(cut, 9, ink)
+    c.ellipse(152, 112, 40, 26, ink)
+    c.polygon(ribbon(river, [19.5] * len(river)), water_blue)
+    c.stroke(cut, 6.5, water_blue)
+    c.ellipse(152, 112, 38.5, 24.5, water_blue)
     for k in range(0, len(river) - 2, 3):  # wash lines along the water
         (x0, y0), (x1, y1) = river[k], river[k + 2]
-        c.line(x0, y0 + 2, x1, y1 + 2, 0.5, (80, 110, 130), alpha=0.6)
-    # the island with its chapel
-    c.ellipse(256, 128, 12, 8, (220, 200, 150))
-    c.stroke(ellipse_points(256, 128, 12, 8), 0.8, ink)
-    c.polygon([(251, 130), (251, 124), (256, 119), (261, 124), (261, 130)], ink)
-    c.line(256, 114, 256, 120, 0.8, ink)
-    c.line(254, 116, 258, 116, 0.8, ink)
-    # the weir across the river, the lantern beside it, the lock-house
-    c.line(112, 82, 116, 102, 3, (60, 40, 24))
-    for k in range(5):
-        c.line(113 + k * 0.8, 84 + k * 4, 118 + k * 0.8, 84 + k * 4, 0.6, ink)
-    c.glow(106, 108, 10, (250, 190, 60), 0.8)
-    c.circle(106, 108, 1.8, (200, 120, 30))
-    house(c, 88, 100, 120, 112, 105, ink, ink, 1.5)
-    c.text(70, 124, 'LOCK', 1.0, ink)
-    c.text(118, 106, 'WEIR', 1.0, ink)
-    # the mill and its wheel upstream
-    house(c, 44, 56, 34, 24, 16, ink, ink, 1.5)
-    c.stroke(ellipse_points(60, 36, 4, 4), 0.8, ink)
+        c.line(x0 + 3, y0, x1 + 3, y1, 0.5, (80, 110, 130), alpha=0.6)
+    c.polygon([(150, 16), (154, 16), (154, 24), (157, 24), (152, 30), (147, 24), (150, 24)], ink)  # which way it runs
+    for y in (60, 66):  # the lock gates across the cut
+        c.line(113, y, 122, y, 1.2, ink)
+    # the weir across the river, the lantern post in its middle
+    c.line(137, 70, 165, 70, 3, (60, 40, 24))
+    for k in range(6):
+        c.line(139 + k * 5, 71, 138 + k * 5, 75, 0.6, ink)
+    c.glow(151, 70, 10, (250, 190, 60), 0.8)
+    c.circle(151, 70, 1.8, (200, 120, 30))
+    c.text(168, 72, 'WEIR', 1.0, ink)
+    # the lock-house at the weir's end on the left bank
+    house(c, 90, 104, 74, 64, 56, ink, ink, 1.5)
+    c.text(80, 78, 'LOCK', 1.0, ink)
+    # the old mill on the far bank, its wheel in the race, and the marsh past it
+    house(c, 190, 204, 96, 86, 78, ink, ink, 1.5)
+    c.stroke(ellipse_points(186, 92, 4, 4), 0.8, ink)
     for k in range(4):
         a = k * math.pi / 4
-        c.line(60 - 4 * math.cos(a), 36 - 4 * math.sin(a), 60 + 4 * math.cos(a), 36 + 4 * math.sin(a), 0.5, ink)
-    c.text(36, 8 + 6, 'MILL', 1.0, ink)
-    # the marsh
+        c.line(186 - 4 * math.cos(a), 92 - 4 * math.sin(a), 186 + 4 * math.cos(a), 92 + 4 * math.sin(a), 0.5, ink)
+    c.text(208, 86, 'MILL', 1.0, ink)
     for _ in range(26):
-        x, y = rng.uniform(140, 200), rng.uniform(108, 140)
+        x, y = rng.uniform(206, 266), rng.uniform(106, 130)
         c.stroke([(x - 2, y - 3), (x, y), (x + 2, y - 3)], 0.6, (70, 90, 50))
         c.line(x, y, x, y - 4, 0.6, (70, 90, 50))
-    c.text(150, 144, 'MARSH', 1.0, ink)
-    # the village
-    for x, y in ((190, 36), (202, 32), (214, 38), (200, 46), (186, 48)):
+    c.text(220, 134, 'MARSH', 1.0, ink)
+    # the island in the pool, the chapel's ruin and tower on it
+    c.ellipse(150, 114, 13, 8, (220, 200, 150))
+    c.stroke(ellipse_points(150, 114, 13, 8), 0.8, ink)
+    c.polygon([(144, 117), (144, 112), (147, 114), (150, 111), (153, 114), (153, 117)], ink)
+    c.polygon([(153, 117), (153, 105), (154.5, 104), (156, 105.5), (157.5, 104), (157.5, 117)], ink)
+    # the village and the Heron inn downstream, the jetty out into the river
+    for x, y in ((194, 160), (206, 156), (218, 162), (204, 170), (230, 168)):
         house(c, x, x + 8, y + 6, y, y - 5, (150, 60, 40), ink, 1)
-    c.text(180, 56, 'VILLAGE', 1.0, ink)
-    # the trail in red dashes
-    trail = bezier((100, 116), (80, 70), (60, 60), (62, 42), 20) + bezier((62, 42), (120, 40), (150, 120), (170, 124), 20)[1:] + \
-        bezier((170, 124), (200, 120), (180, 60), (198, 50), 20)[1:] + bezier((198, 50), (230, 60), (232, 116), (244, 126), 20)[1:]
-    for k in range(0, len(trail) - 1, 2):
-        (x0, y0), (x1, y1) = trail[k], trail[k + 1]
-        c.line(x0, y0, x1, y1, 1.2, (170, 40, 30))
-    c.text(236, 106, 'X', 1.0, (170, 40, 30))
+    house(c, 176, 188, 172, 164, 158, (150, 60, 40), ink, 1)
+    c.line(188, 161, 192, 161, 0.8, ink)
+    c.rect(190, 162, 193, 165, ink)
+    c.line(170, 168, 176, 168, 1.4, ink)
+    c.text(222, 178, 'VILLAGE', 1.0, ink)
+    c.text(168, 178, 'INN', 1.0, ink)
+    # the trail in red dashes: over the weir, the towpath to the mill, the marsh, the inn, the
+    # jetty and out to the island
+    trail = bezier((104, 70), (116, 72), (126, 78), (138, 72), 8) + [(164, 72)] + \
+        bezier((164, 72), (176, 78), (180, 84), (186, 98), 8)[1:] + bezier((186, 98), (196, 116), (214, 128), (214, 140), 12)[1:] + \
+        bezier((214, 140), (212, 150), (196, 156), (184, 160), 10)[1:] + bezier((184, 160), (176, 164), (168, 150), (158, 122), 12)[1:]
+    dashed = []
+    for (x0, y0), (x1, y1) in zip(trail, trail[1:]):  # even dashes along the whole path
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) / 1.5))
+        dashed += [(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n) for k in range(n)]
+    for k in range(0, len(dashed) - 2, 4):
+        c.line(*dashed[k], *dashed[k + 2], 1.2, (170, 40, 30))
+    c.text(162, 120, 'X', 1.0, (170, 40, 30))
+    # Tamsin's note in the corner
+    note = (64, 36, 24)
+    for k, words in enumerate(('KEEP TO THE', 'RIGHT HAND', 'UNDER THE WEIR')):
+        c.text(18, 150 + k * 10, words, 1.0, note)
+    c.line(18, 180, 100, 180, 0.6, note)
     # compass rose and title
-    rx, ry = 40, 160
+    rx, ry = 258, 44
     c.polygon([(rx, ry - 16), (rx + 3, ry - 3), (rx + 16, ry), (rx + 3, ry + 3), (rx, ry + 16), (rx - 3, ry + 3),
                (rx - 16, ry), (rx - 3, ry - 3)], ink)
     c.polygon([(rx, ry - 16), (rx + 3, ry - 3), (rx, ry)], (220, 200, 150))
     c.polygon([(rx + 16, ry), (rx + 3, ry + 3), (rx, ry)], (220, 200, 150))
     c.stroke(ellipse_points(rx, ry, 9, 9), 0.6, ink)
     c.text(rx - 2.5, ry - 26, 'N', 1.0, ink)
-    c.text(200, 172, 'FENNICK WEIR', 1.0, ink)
-    c.line(198, 182, 274, 182, 0.6, ink)
+    c.text(18, 18, 'FENNICK WEIR', 1.0, ink)
+    c.line(16, 28, 92, 28, 0.6, ink)
     return c
 
 
@@ -764,17 +893,23 @@ def draw_lantern_lit():
 def draw_barge():
     rng = random.Random(1714)
     c = Canvas(300, 200)
-    sky = VGrad([(0, (44, 52, 112)), (50, (128, 96, 150)), (90, (236, 150, 130)), (112, (255, 206, 140))])
+    # first light after the storm: the cloud breaking up and going, the sky grey and rose in
+    # the east, the sun not yet up
+    sky = VGrad([(0, (34, 38, 70)), (50, (100, 90, 124)), (90, (196, 146, 140)), (112, (240, 190, 150))])
     c.rect(0, 0, 300, 113, sky)
-    c.glow(224, 112, 80, (255, 210, 140), 0.6)
-    c.circle(224, 112, 14, (255, 238, 190))
-    for x, y, w in ((60, 40, 50), (150, 30, 60), (250, 56, 40), (100, 70, 36)):  # lit clouds
-        c.ellipse(x, y, w, 3.2, (250, 180, 170), alpha=0.5)
-        c.ellipse(x + 6, y - 2, w * 0.6, 2.4, (255, 210, 190), alpha=0.5)
+    c.glow(224, 112, 90, (255, 206, 150), 0.45, ry=40)
+    for _ in range(40):  # the storm's last cloud going off overhead, its edges lit from below
+        x, y = rng.uniform(-30, 330), rng.uniform(-14, 34)
+        w = rng.uniform(26, 54)
+        c.ellipse(x, y + w * 0.06, w, w * 0.26, (176, 126, 144), alpha=0.2)
+        c.ellipse(x, y, w, w * rng.uniform(0.18, 0.3), mix((36, 38, 64), (70, 64, 92), rng.random()), alpha=0.7)
+    for x, y, w in ((60, 56, 50), (160, 48, 60), (250, 68, 40), (110, 80, 36)):  # torn cloud, lit rose
+        c.ellipse(x, y, w, 3.2, (220, 160, 166), alpha=0.45)
+        c.ellipse(x + 6, y - 2, w * 0.6, 2.4, (246, 196, 186), alpha=0.45)
     hills(c, 112, [(0, 100), (50, 106), (120, 98), (190, 108), (300, 104)], (92, 64, 104))
     treeline(c, 112, (4, 10), (70, 50, 86), rng, 24)
     c.rect(0, 112, 300, 200, VGrad([(112, (240, 176, 140)), (140, (150, 104, 140)), (200, (40, 44, 96))]))
-    reflection(c, 224, 114, 196, (255, 226, 160), rng, 12, 0.9)
+    reflection(c, 224, 114, 196, (255, 226, 160), rng, 12, 0.6)
     for _ in range(90):
         c.ellipse(rng.uniform(0, 300), rng.uniform(114, 200), rng.uniform(3, 12), 0.6, (250, 210, 190), alpha=0.25)
     # the weir far off on the right with its lantern still burning
@@ -810,34 +945,57 @@ def draw_barge():
 def draw_storm():
     rng = random.Random(1715)
     c = Canvas(300, 200)
-    c.rect(0, 0, 300, 120, VGrad([(0, (16, 16, 28)), (120, (54, 52, 76))]))
-    bolt = [(186, 0), (192, 24), (180, 40), (198, 64), (186, 82), (204, 110)]
-    c.glow(194, 56, 110, (180, 190, 240), 0.35)
-    for _ in range(60):  # rolling clouds, lit from below where the lightning is
-        x, y = rng.uniform(-20, 320), rng.uniform(-10, 60)
-        near = max(0.0, 1 - abs(x - 192) / 120)
-        col = mix((36, 36, 54), (140, 140, 170), near * rng.uniform(0.2, 0.8))
-        c.ellipse(x, y, rng.uniform(20, 46), rng.uniform(10, 20), col, alpha=0.7)
-    c.stroke(bolt, 4, (170, 180, 255), alpha=0.5)
-    c.stroke(bolt, 1.6, (250, 250, 255))
-    c.stroke([(180, 40), (166, 56), (170, 70)], 1.0, (230, 230, 255))
-    c.stroke([(198, 64), (214, 76)], 0.8, (230, 230, 255))
-    hills(c, 120, [(0, 108), (80, 114), (160, 110), (300, 112)], (22, 22, 36))
-    water(c, 118, rng, 128, top=(70, 72, 100), bottom=(44, 48, 76), ripples=40)
-    water(c, 128, rng, top=(40, 44, 70), bottom=(12, 14, 26), ripples=160, ripple=(170, 176, 210))
-    weir(c, 0, 128, 300, 128, 14, rng, foam_amount=1.8)
+    storm_sky(c, 100, rng, puffs=90, flash=(196, 40, 90))
+    lightning(c, 190, 0, 92, rng, 1.8, 3)
+    # far off: the island with its broken tower, the village lights on the other side
+    c.polygon([(200, 101), (222, 92), (252, 90), (276, 95), (300, 101)], (20, 22, 38))
+    c.polygon([(232, 92), (232, 72), (235, 70), (237, 73), (240, 69), (243, 74), (244, 92)], (20, 22, 38))
+    hills(c, 100, [(0, 94), (60, 97), (120, 100)], (20, 22, 38))
+    for x in (18, 30, 44):
+        c.rect(x, 93, x + 3, 96, LAMP)
+        c.glow(x + 1.5, 94.5, 6, LAMP, 0.35)
+    water(c, 100, rng, top=(58, 62, 96), bottom=(12, 14, 28), ripples=160, ripple=(170, 176, 210))
+    for row in range(9):  # rows of breaking waves, bigger nearer
+        y = 108 + row * row * 1.3 + row * 4
+        size = 0.4 + row * 0.22
+        for _ in range(int(18 - row)):
+            x = rng.uniform(-10, 310)
+            crest = bezier((x - 14 * size, y), (x - 4 * size, y - 7 * size), (x + 6 * size, y - 8 * size),
+                           (x + 14 * size, y - 2 * size), 10)
+            c.polygon(crest + [(x + 16 * size, y + 2 * size), (x - 16 * size, y + 2 * size)], (20, 26, 50))
+            c.stroke(crest[3:], 0.8 * size, FOAM, alpha=0.4)
+    # the punt, a flat box of a boat, slewed round and filled to her gunwales, a wave breaking
+    # over her near side
+    far0, far1, near0, near1 = (84, 130), (240, 118), (66, 146), (230, 132)
+    c.ellipse(150, 146, 96, 14, (10, 12, 26), alpha=0.5)
+    c.polygon([near0, near1, (230, 139), (66, 153)], VGrad([(132, (110, 76, 50)), (153, (50, 34, 26))]))
+    c.polygon([near1, far1, (240, 124), (230, 139)], (70, 48, 34))  # her square bow
+    c.polygon([far0, far1, near1, near0], (92, 64, 44))  # the inside of her far side
+    inside = [(far0[0] - 2, far0[1] + 4), (far1[0] - 4, far1[1] + 4), (near1[0] - 2, near1[1] - 1),
+              (near0[0] + 4, near0[1] - 1)]
+    c.polygon(inside, VGrad([(118, (54, 66, 98)), (146, (24, 30, 54))]))  # the river in her
+    for _ in range(26):
+        x = rng.uniform(84, 224)
+        c.ellipse(x, 140 - (x - 66) * 0.085 + rng.uniform(-4, 3), rng.uniform(2, 6), 0.7, FOAM, alpha=rng.uniform(0.2, 0.5))
+    for x0 in (112, 152, 192):  # her thwarts, awash
+        c.line(x0, 142 - (x0 - 66) * 0.085, x0 + 8, 128 - (x0 - 66) * 0.085, 2.0, WOOD_DARK, alpha=0.8)
+    for a, b in ((far0, far1), (near0, near1)):
+        c.line(*a, *b, 2.2, (176, 138, 96))
+    wave = bezier((96, 152), (120, 124), (150, 118), (176, 130), 16) + [(184, 150)]
+    c.polygon(wave, VGrad([(118, (44, 56, 92)), (152, (16, 22, 44))]), alpha=0.92)
+    c.stroke(bezier((104, 140), (122, 124), (150, 118), (176, 130), 16), 1.6, FOAM, alpha=0.8)
+    for _ in range(30):  # the spray it throws into her
+        c.circle(rng.gauss(150, 16), rng.uniform(112, 130), rng.uniform(0.4, 1.1), FOAM, alpha=rng.uniform(0.3, 0.8))
+    swamp = [(50, 155)] + [(x, 153 + 1.6 * math.sin(x / 7) - (x - 50) * 0.085) for x in range(50, 250, 4)] + \
+        [(250, 170), (50, 170)]
+    c.polygon(swamp, (16, 22, 44), alpha=0.8)
+    for _ in range(60):
+        c.ellipse(rng.gauss(150, 44), rng.uniform(138, 158), rng.uniform(2, 7), rng.uniform(0.6, 1.4), FOAM,
+                  alpha=rng.uniform(0.2, 0.5))
+    c.line(214, 178, 290, 162, 1.8, (150, 110, 74))  # her pole, swept away
     for _ in range(200):  # whitecaps
-        c.ellipse(rng.uniform(0, 300), rng.uniform(142, 200), rng.uniform(2, 7), 0.9, FOAM, alpha=rng.uniform(0.1, 0.4))
-    # a barge aground on the crest, tilted
-    c.polygon(rotate([(212, 120), (290, 120), (296, 112), (286, 132), (218, 132)], 250, 126, -12), (14, 12, 20))
-    c.polygon(rotate([(222, 110), (250, 110), (250, 120), (222, 120)], 250, 126, -12), (20, 16, 26))
-    # the lantern post on the bank, dark
-    c.polygon([(0, 126), (60, 122), (70, 200), (0, 200)], VGrad([(122, (30, 28, 40)), (200, INK)]))
-    lx, ly = lantern_post(c, 30, 56, 126, 4, 26)
-    lantern(c, lx, ly, 4.5, lit=False)
-    for _ in range(260):  # rain
-        x, y = rng.uniform(-20, 300), rng.uniform(0, 200)
-        c.line(x, y, x - 5, y + 14, 0.5, (180, 190, 220), alpha=rng.uniform(0.15, 0.35))
+        c.ellipse(rng.uniform(0, 300), rng.uniform(104, 200), rng.uniform(2, 7), 0.9, FOAM, alpha=rng.uniform(0.1, 0.35))
+    rain(c, rng, 360)
     return c
 
 

@@ -107,6 +107,20 @@ def finish(samples, fade=0.01):
     return out
 
 
+def band_shares(samples):
+    """The shares of a sound's energy below 150 Hz, from 150 Hz to 2 kHz, and above 2 kHz.
+
+    Each split compares the sound with a low-pass of itself: a one-pole filter run twice,
+    which falls off at 12 dB an octave past its corner. That is coarse, but needs no FFT and
+    is enough to tell a sound that small speakers cannot play (most of it below 150 Hz)."""
+    below = lowpass(lowpass(samples, 150), 150)
+    under_2k = lowpass(lowpass(samples, 2000), 2000)
+    energies = [sum(v * v for v in below), sum((a - b) ** 2 for a, b in zip(under_2k, below)),
+                sum((a - b) ** 2 for a, b in zip(samples, under_2k))]
+    total = sum(energies) or 1.0
+    return [e / total for e in energies]
+
+
 def write_wave(path, samples):
     data = b''.join(struct.pack('<h', max(-32767, min(32767, round(s * 32767)))) for s in samples)
     header = struct.pack('<4sI4s4sIHHIIHH4sI', b'RIFF', 36 + len(data), b'WAVE', b'fmt ', 16,
@@ -196,21 +210,28 @@ def bell():
 
 
 def thunder():
+    """A near crack, then the roll: band-passed noise kept mostly between 150 Hz and 2 kHz,
+    where small speakers still play it (a rumble below 150 Hz would be lost on them)."""
     rng = random.Random(26)
-    seconds = 2.7
-    brown, y = [], 0.0
-    for _ in range(int(seconds * RATE)):
-        y = 0.995 * y + rng.uniform(-1, 1) * 0.1
-        brown.append(y)
-    rumble = lowpass(lowpass(brown, 260), 260)
-    swells = [(0.25, 0.8, 0.25), (0.7, 1.0, 0.35), (1.3, 0.7, 0.4), (1.9, 0.45, 0.5)]  # time, size, width
+    seconds = 2.8
+    crack = silence(0.3)
+    for at, gain in ((0.0, 1.0), (0.035, 0.7), (0.07, 0.45)):  # the crack splits as it arrives
+        burst = lowpass(highpass(noise(0.22, rng), 500), 3500)
+        add(crack, envelope(burst, [(0, 0), (0.003, 1), (0.04, 0.3), (0.22, 0)]), at, gain)
+    raw = noise(seconds, rng)
+    # the roll darkens as it goes, from the crack's brightness down to a low growl
+    growl = bandpass(raw, 0, 0.9, sweep=lambda t: 230 + 700 * math.exp(-t / 0.45))
+    body = bandpass(raw, 260, 1.4)
+    swells = [(0.35, 1.0, 0.22), (0.7, 0.9, 0.3), (1.15, 0.75, 0.3), (1.6, 0.55, 0.4), (2.15, 0.35, 0.45)]
+    grumbles = [(rng.uniform(0.3, 2.4), rng.uniform(0.2, 0.5), rng.uniform(0.03, 0.09)) for _ in range(14)]
     out = []
-    for k, s in enumerate(rumble):
+    for k, (g, b) in enumerate(zip(growl, body)):
         t = k / RATE
-        gain = sum(a * math.exp(-((t - c) / w) ** 2) for c, a, w in swells)
-        out.append(s * gain)
-    crackle = envelope(bandpass(noise(0.6, rng), 700, 1.5), [(0, 0), (0.05, 1), (0.6, 0)])
-    return add(out, crackle, 0.12, 0.015)
+        gain = sum(a * math.exp(-((t - c) / w) ** 2) for c, a, w in swells + grumbles)
+        out.append((1.4 * g + 0.9 * b) * gain * min(1.0, t / 0.12))
+    low = lowpass(lowpass(noise(seconds, rng), 110), 110)  # a little weight for big speakers
+    out = add(out, envelope(low, [(0, 0), (0.3, 1), (1.5, 0.6), (seconds, 0)]), 0, 2.0)
+    return add(out, crack, 0.0, 2.4)
 
 
 def knock_once(rng):
@@ -302,7 +323,9 @@ def main(names):
     for name in names or SOUNDS:
         samples = finish(SOUNDS[name]())
         write_wave(BOOK / 'sounds' / f'{name}.wav', samples)
-        print(f'sounds/{name}.wav  {len(samples) / RATE:.2f} s')
+        low, mid, high = band_shares(samples)
+        print(f'sounds/{name}.wav  {len(samples) / RATE:.2f} s  energy below 150 Hz {low:4.0%}, '
+              f'150 Hz to 2 kHz {mid:4.0%}, above {high:4.0%}')
 
 
 if __name__ == '__main__':
