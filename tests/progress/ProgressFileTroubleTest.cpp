@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "progress/FailingFileCalls.h"
 #include "progress/ProgressFile.h"
 #include "progress/ProgressTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -20,9 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::FullDisk;
+using test::FullForNewFiles;
 using test::patternedFile;
 using test::progressPath;
 using test::readBytes;
+using test::ReadOnlyFile;
+using test::ReadOnlyFolder;
 using test::TempFolder;
 using test::writeBytes;
 
@@ -37,55 +42,6 @@ std::set<std::string> namesIn(const fs::path& folder) {
 bool isSymbolicLink(const fs::path& path) {
     return fs::is_symlink(fs::symlink_status(path));
 }
-
-// A folder where nothing new can be made: creating a file or a temporary fails with EACCES,
-// as it does for a user without write permission on the folder.
-struct ReadOnlyFolder : FileCalls {
-    int open(const char* path, int flags, mode_t mode) const override {
-        if ((flags & O_CREAT) != 0) {
-            errno = EACCES;
-            return -1;
-        }
-        return FileCalls::open(path, flags, mode);
-    }
-    int makeTemporary(char*, int) const override {
-        errno = EACCES;
-        return -1;
-    }
-};
-
-// A file that cannot be opened for writing at all.
-struct ReadOnlyFile : FileCalls {
-    int open(const char*, int, mode_t) const override {
-        errno = EACCES;
-        return -1;
-    }
-};
-
-// A disk with no room left: new files can be made, but nothing can be written or reserved.
-struct FullDisk : FileCalls {
-    ssize_t writeAt(int, const void*, size_t, off_t) const override {
-        errno = ENOSPC;
-        return -1;
-    }
-    int reserve(int, off_t) const override { return ENOSPC; }
-};
-
-// A disk with room for the file's own blocks but none for a new file's.
-struct FullForNewFiles : FileCalls {
-    int makeTemporary(char* nameTemplate, int flags) const override {
-        temporary = FileCalls::makeTemporary(nameTemplate, flags);
-        return temporary;
-    }
-    ssize_t writeAt(int descriptor, const void* bytes, size_t count, off_t offset) const override {
-        if (descriptor == temporary) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return FileCalls::writeAt(descriptor, bytes, count, offset);
-    }
-    mutable int temporary = -1;
-};
 
 // The process is killed at one step of the save: that call ends it instead of running.
 enum class KillAt { FirstWrite, Sync, Rename };
