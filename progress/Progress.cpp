@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-Progress::Progress(std::filesystem::path folder) : file_(std::move(folder)) {}
+Progress::Progress(std::filesystem::path folder, const FileCalls& calls)
+    : file_(std::move(folder), calls) {}
 
 std::optional<int> Progress::loadProgress(StoryDatabase& story) {
     openResult_ = file_.open();

@@ -16,8 +16,8 @@ class StoryDatabase;
 
 class Progress {
   public:
-    // The progress file is folder / ProgressFile::kFileName.
-    explicit Progress(std::filesystem::path folder);
+    // The progress file is folder / ProgressFile::kFileName, written through `calls`.
+    explicit Progress(std::filesystem::path folder, const FileCalls& calls = FileCalls::system());
 
     // Opens or creates the file and restores the story database from it. Returns the page
     // index to start at, or std::nullopt when the file could not be opened (openResult() says
@@ -26,10 +26,14 @@ class Progress {
     std::optional<int> loadProgress(StoryDatabase& story);
     // What the last loadProgress found when it opened the file.
     ProgressOpenResult openResult() const { return openResult_; }
+    // What the last failed load or save met (fault None when nothing failed).
+    const ProgressTrouble& trouble() const { return file_.trouble(); }
+    const ProgressFile& file() const { return file_; }
 
     // Stores mainPage (the main section's page, not a side page being shown), the format
     // version and everything the story database keeps between runs into the image, writes the
     // whole image and closes the file. Writes nothing when loadProgress did not open the file.
+    // A save that fails leaves trouble() fault CannotSave.
     void saveProgress(const StoryDatabase& story, int mainPage);
 
     // Nonzero: sound effects on. Saved with the image.

@@ -90,8 +90,9 @@ int runBookPreview(int& argc, char** argv, const ReaderOptions& options) {
     QtPlatform platform;
     registerProgramResources(platform);
     files.attach(platform);
+    StandardErrorLog problems;
     Reader reader(session.book().book(), platform.roles(), *progressFolder,
-                  readerNameForFolder(kReaderClassName, *progressFolder));
+                  readerNameForFolder(kReaderClassName, *progressFolder), {.problems = &problems});
     session.attach(reader);
     if (!reader.startUp()) {
         return kExitNotStarted;

@@ -28,8 +28,10 @@ int runCompiledInBook(int& argc, char** argv, const velmora::ReaderOptions& opti
     QGuiApplication::setDesktopFileName("org.velmora.Reader");
     velmora::QtPlatform platform;
     velmora::registerCompiledInResources(platform);
+    velmora::StandardErrorLog problems;
     velmora::Reader reader(velmora::compiledInBook(), platform.roles(),
-                           options.progressFolder.value_or("."));
+                           options.progressFolder.value_or("."), velmora::kReaderClassName,
+                           {.problems = &problems});
     return reader.run();
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "resources/ProgramResources.h"
+#include "shell/ProgressProblems.h"
 
 namespace velmora {
 
@@ -23,10 +24,12 @@ constexpr int kAnswerCommandLast = kWordButtonIdBase - 1;
 }  // namespace
 
 Reader::Reader(const Book& book, const PlatformRoles& platform,
-               std::filesystem::path progressFolder, std::string className)
+               std::filesystem::path progressFolder, std::string className,
+               ReaderSurroundings surroundings)
     : platform_(platform),
       className_(std::move(className)),
-      progress_(std::move(progressFolder)),
+      problems_(surroundings.problems),
+      progress_(std::move(progressFolder), *surroundings.files),
       navigationBar_(platform.window, platform.drawing, platform.controls),
       page_(book, platform,
             ReaderPageHooks{navigation_, *this, navigation_, navigationBar_,
@@ -72,11 +75,22 @@ bool Reader::startUp() {
 }
 
 // Another reader holds the progress file, or the folder allows no file at all. Nothing is
-// read or written either way.
+// read or written either way. The line on the problem log says which, and what to do.
 void Reader::askForTheRunningReader() {
-    if (!platform_.system.bringRunningReaderForward(className_.c_str())) {
+    const ProgressOpenResult result = progress_.openResult();
+    const bool cameForward = platform_.system.bringRunningReaderForward(className_.c_str());
+    if (result == ProgressOpenResult::CannotOpenOrCreate || !cameForward) {
+        tellProblem(cannotOpenLine(progress_.file(), result));
+    }
+    if (!cameForward) {
         platform_.dialogs.messageBox("I cannot the book?", nullptr, MessageBoxButtons::Ok,
                                      MessageBoxOwner::None);
+    }
+}
+
+void Reader::tellProblem(const std::string& line) {
+    if (problems_ != nullptr) {
+        problems_->writeLine(line);
     }
 }
 
@@ -117,6 +131,9 @@ void Reader::rebuildPage() {
 
 void Reader::shutDown() {
     progress_.saveProgress(page_.story, state_.mainPage);
+    if (progress_.trouble().fault == ProgressFault::CannotSave) {
+        tellProblem(cannotSaveLine(progress_.file()));
+    }
 }
 
 // --- the main window procedure ------------------------------------------------------------

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "platform/PlatformRoles.h"
+#include "progress/FileCalls.h"
 #include "progress/Progress.h"
 #include "shell/BuiltInPages.h"
 #include "shell/NavigationBar.h"
+#include "shell/ProblemLog.h"
 #include "shell/ReaderNavigation.h"
 #include "shell/ReaderPage.h"
 #include "shell/ReaderState.h"
@@ -34,6 +36,14 @@ inline constexpr int kExitCommand = 509;
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitNotStarted = 1;  // the progress file is held by another reader
 
+// What the reader reaches beyond its window: where it writes the lines that say what went wrong
+// with its progress file (nowhere when null: the author tool's players say it their own way),
+// and the calls that write that file. Both must outlive the reader.
+struct ReaderSurroundings {
+    ProblemLog* problems = nullptr;
+    const FileCalls* files = &FileCalls::system();
+};
+
 class Reader final : public WindowEvents {
   public:
     // The progress file lives in `progressFolder` (the working directory for the program).
@@ -41,7 +51,7 @@ class Reader final : public WindowEvents {
     // author's preview of a book folder) give a name of their own. The book and the platform's
     // roles must outlive the reader.
     Reader(const Book& book, const PlatformRoles& platform, std::filesystem::path progressFolder,
-           std::string className = kReaderClassName);
+           std::string className = kReaderClassName, ReaderSurroundings surroundings = {});
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -54,7 +64,8 @@ class Reader final : public WindowEvents {
     // could not be made; the exit code is then kExitNotStarted.
     bool startUp();
     // Writes the progress back: the main section's page, the variables, snapshots and
-    // restart points. Call it after the message loop ends.
+    // restart points. Call it after the message loop ends. A save that fails is told in the
+    // problem log.
     void shutDown();
 
     // --- the author's preview ----------------------------------------------------------
@@ -89,6 +100,7 @@ class Reader final : public WindowEvents {
 
   private:
     void askForTheRunningReader();
+    void tellProblem(const std::string& line);
     bool createMainWindow();
     void runMenuCommand(int commandId);
     void confirmStartOver();
@@ -99,6 +111,7 @@ class Reader final : public WindowEvents {
 
     PlatformRoles platform_;
     std::string className_;
+    ProblemLog* problems_;
     Progress progress_;
     ReaderState state_;
     NavigationBar navigationBar_;

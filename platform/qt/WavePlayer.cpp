@@ -39,7 +39,8 @@ class QuietSoundServerWarning {
 
 }  // namespace
 
-WavePlayer::WavePlayer() = default;
+WavePlayer::WavePlayer(std::FILE* problems, OutputQuery hasOutputNow)
+    : problems_(problems), hasOutputNow_(hasOutputNow) {}
 WavePlayer::~WavePlayer() = default;
 
 QUrl WavePlayer::urlOf(const QString& path) {
@@ -75,20 +76,49 @@ bool WavePlayer::hasOutput() {
 void WavePlayer::tellNoOutput() {
     if (!toldNoOutput_) {
         toldNoOutput_ = true;
-        std::fputs("Sound is not available on this computer.\n", stderr);
+        std::fputs("Sound is not available on this computer.\n", problems_);
     }
 }
 
 void WavePlayer::start() {
-    if (!hasOutput()) {
+    if (failed_.contains(source_)) {
+        return;  // it failed before and would only fail again
+    }
+    if (!hasOutputNow_()) {
         tellNoOutput();
         return;  // nothing to play on; a sound effect would only complain about it
     }
     if (!effect_) {
-        effect_ = std::make_unique<QSoundEffect>();
+        makeEffect();
     }
     effect_->setSource(source_);
     effect_->play();  // starts once the sound is loaded
+}
+
+void WavePlayer::makeEffect() {
+    effect_ = std::make_unique<QSoundEffect>();
+    QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(),
+                     [this] { effectStatusChanged(); });
+}
+
+// The effect reports a file it cannot decode and an output that fails or goes away alike, by
+// reaching its Error status.
+void WavePlayer::effectStatusChanged() {
+    if (effect_->status() == QSoundEffect::Error) {
+        soundFailed(effect_->source());
+    }
+}
+
+void WavePlayer::soundFailed(const QUrl& source) {
+    effect_->stop();
+    if (source.isEmpty() || failed_.contains(source)) {
+        return;
+    }
+    failed_.insert(source);
+    std::fprintf(problems_,
+                 "velmora-reader: the sound %s could not be played (the file is damaged or the "
+                 "sound device failed); it is not played again.\n",
+                 qPrintable(source.toDisplayString(QUrl::PreferLocalFile)));
 }
 
 void WavePlayer::stop() {
