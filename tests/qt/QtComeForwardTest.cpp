@@ -115,7 +115,7 @@ TEST(QtComeForwardChannel, TheNameLeftByACrashedReaderIsTakenOver) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 
-    ComeForwardChannel channel([] {});
+    ComeForwardChannel channel([](const QByteArray&) {});
     EXPECT_TRUE(channel.listen(name));
     channel.close();
 }
