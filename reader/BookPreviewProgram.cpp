@@ -67,7 +67,8 @@ std::optional<std::filesystem::path> progressFolderOf(const ReaderOptions& optio
 
 }  // namespace
 
-int runBookPreview(int& argc, char** argv, const ReaderOptions& options) {
+int runBookPreview(int& argc, char** argv, const ReaderOptions& options,
+                   const LaunchTokens& launchTokens) {
     QtBookFiles files;
     PreviewSession session(*options.bookFolder, files);
     if (!session.open()) {
@@ -88,6 +89,7 @@ int runBookPreview(int& argc, char** argv, const ReaderOptions& options) {
     QApplication::setApplicationName("velmora-reader");
     QGuiApplication::setDesktopFileName("org.velmora.Reader");
     QtPlatform platform;
+    platform.system().setLaunchTokens(launchTokens);
     registerProgramResources(platform);
     files.attach(platform);
     StandardErrorLog problems;

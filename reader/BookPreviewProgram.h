@@ -3,11 +3,14 @@
 // code 2 and its findings on standard error (and in a message box when a window can be shown).
 #pragma once
 
+#include "platform/qt/QtSystem.h"
 #include "reader/ReaderCommandLine.h"
 
 namespace velmora {
 
-// Runs the preview; `argc` and `argv` go to QApplication.
-int runBookPreview(int& argc, char** argv, const ReaderOptions& options);
+// Runs the preview; `argc` and `argv` go to QApplication; `launchTokens` go to the preview
+// already running for the progress folder, if there is one.
+int runBookPreview(int& argc, char** argv, const ReaderOptions& options,
+                   const LaunchTokens& launchTokens);
 
 }  // namespace velmora

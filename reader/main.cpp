@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <iostream>
 
+#include "platform/qt/QtSystem.h"
 #include "reader/BookPreviewProgram.h"
 #include "reader/ProgramResources.h"
 #include "reader/ReaderCommandLine.h"
@@ -21,12 +22,14 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 
 // The book compiled in; the progress file in the working directory unless --dir moves it.
-int runCompiledInBook(int& argc, char** argv, const velmora::ReaderOptions& options) {
+int runCompiledInBook(int& argc, char** argv, const velmora::ReaderOptions& options,
+                      const velmora::LaunchTokens& launchTokens) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("velmora-reader");
     // Lets desktops match the window with its menu entry (packaging/org.velmora.Reader.desktop).
     QGuiApplication::setDesktopFileName("org.velmora.Reader");
     velmora::QtPlatform platform;
+    platform.system().setLaunchTokens(launchTokens);
     velmora::registerCompiledInResources(platform);
     velmora::StandardErrorLog problems;
     velmora::Reader reader(velmora::compiledInBook(), platform.roles(),
@@ -38,6 +41,8 @@ int runCompiledInBook(int& argc, char** argv, const velmora::ReaderOptions& opti
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before QApplication takes them out of the environment.
+    const velmora::LaunchTokens launchTokens = velmora::LaunchTokens::fromEnvironment();
     const velmora::CommandLineOutcome outcome =
         velmora::parseReaderCommandLine(argumentsOf(argc, argv));
     if (!outcome.run) {
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
         return outcome.exitCode;
     }
     if (outcome.options.bookFolder) {
-        return velmora::runBookPreview(argc, argv, outcome.options);
+        return velmora::runBookPreview(argc, argv, outcome.options, launchTokens);
     }
-    return runCompiledInBook(argc, argv, outcome.options);
+    return runCompiledInBook(argc, argv, outcome.options, launchTokens);
 }

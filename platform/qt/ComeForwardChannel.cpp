@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -45,9 +46,58 @@ bool someoneListens(const QString& name) {
     return answered;
 }
 
+bool isTokenCharacter(char c) {
+    return c > ' ' && c <= '~';  // printable ASCII without the space
+}
+
+bool allTokenCharacters(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), isTokenCharacter);
+}
+
 }  // namespace
 
-ComeForwardChannel::ComeForwardChannel(std::function<void()> comeForward, QObject* parent)
+bool ComeForwardChannel::validToken(QByteArrayView token) {
+    return !token.isEmpty() && token.size() <= kTokenLimit && allTokenCharacters(token);
+}
+
+QByteArray ComeForwardChannel::requestLine(QByteArrayView token) {
+    if (!validToken(token)) {
+        return QByteArray(kRequest);
+    }
+    return QByteArray(kRequestWord) + ' ' + token.toByteArray() + '\n';
+}
+
+ComeForwardChannel::ParsedRequest ComeForwardChannel::parseRequest(QByteArrayView bytes) {
+    using Kind = ParsedRequest::Kind;
+    const QByteArrayView word(kRequestWord);
+    const qsizetype newline = bytes.indexOf('\n');
+    if (newline < 0) {
+        // Still the start of a request line that fits the read limit?
+        const bool startOfWord = word.startsWith(bytes);
+        const bool startOfToken = bytes.size() > word.size() && bytes.startsWith(word) &&
+                                  bytes[word.size()] == ' ' &&
+                                  bytes.size() - word.size() - 1 <= kTokenLimit &&
+                                  allTokenCharacters(bytes.sliced(word.size() + 1));
+        return ParsedRequest{startOfWord || startOfToken ? Kind::Incomplete : Kind::Invalid, {}};
+    }
+    if (newline != bytes.size() - 1) {
+        return ParsedRequest{};  // more after the line
+    }
+    const QByteArrayView line = bytes.first(newline);
+    if (line == word) {
+        return ParsedRequest{Kind::Request, {}};
+    }
+    if (line.size() <= word.size() + 1 || !line.startsWith(word) || line[word.size()] != ' ') {
+        return ParsedRequest{};
+    }
+    const QByteArrayView token = line.sliced(word.size() + 1);
+    if (!validToken(token)) {
+        return ParsedRequest{};
+    }
+    return ParsedRequest{Kind::Request, token.toByteArray()};
+}
+
+ComeForwardChannel::ComeForwardChannel(ComeForwardHandler comeForward, QObject* parent)
     : QObject(parent), comeForward_(std::move(comeForward)) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &ComeForwardChannel::acceptConnections);
@@ -89,28 +139,27 @@ void ComeForwardChannel::acceptConnections() {
     }
 }
 
+// Bytes are looked at, not taken, until they are a whole request or cannot become one.
 void ComeForwardChannel::readRequest(QLocalSocket* socket) {
-    const qsizetype requestLength = static_cast<qsizetype>(std::strlen(kRequest));
-    if (socket->bytesAvailable() < requestLength && !socket->canReadLine()) {
+    const ParsedRequest request = parseRequest(socket->peek(kReadLimit));
+    if (request.kind == ParsedRequest::Kind::Incomplete) {
         return;  // wait for the rest of the line
     }
-    const QByteArray line = socket->read(kReadLimit);
-    const bool request = line == QByteArray(kRequest);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
-    if (request && comeForward_) {
-        comeForward_();
+    if (request.kind == ParsedRequest::Kind::Request && comeForward_) {
+        comeForward_(request.token);
     }
 }
 
-bool ComeForwardChannel::sendRequest(const QString& name) {
+bool ComeForwardChannel::sendRequest(const QString& name, QByteArrayView token) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectWaitMs)) {
         return false;
     }
-    socket.write(kRequest);
+    socket.write(requestLine(token));
     socket.waitForBytesWritten(kWriteWaitMs);
     socket.disconnectFromServer();
     return true;

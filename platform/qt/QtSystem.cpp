@@ -10,6 +10,20 @@
 
 namespace velmora {
 
+LaunchTokens LaunchTokens::fromEnvironment() {
+    return LaunchTokens{qgetenv("XDG_ACTIVATION_TOKEN"), qgetenv("DESKTOP_STARTUP_ID")};
+}
+
+QByteArray LaunchTokens::forPlatform(QStringView platformName) const {
+    if (platformName.startsWith(u"wayland")) {
+        return activationToken;
+    }
+    if (platformName == u"xcb") {
+        return startupId;
+    }
+    return {};
+}
+
 OsVersion QtSystem::parseOsRelease(const char* release) {
     OsVersion version;
     if (release == nullptr) {
@@ -51,7 +65,9 @@ OsVersion QtSystem::osVersion() {
 }
 
 bool QtSystem::bringRunningReaderForward(const char* className) {
-    return ComeForwardChannel::sendRequest(ComeForwardChannel::serverName(className));
+    return ComeForwardChannel::sendRequest(
+        ComeForwardChannel::serverName(className),
+        launchTokens_.forPlatform(QGuiApplication::platformName()));
 }
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDrawing.h"
 #include "platform/qt/QtSound.h"
+#include "platform/qt/WindowActivation.h"
 
 namespace velmora {
 
@@ -95,7 +96,8 @@ bool QtWindow::createMainWindow(const MainWindowSettings& settings) {
     state_.window->setWindowIcon(windowIcon(settings.iconResource));
     connectHandlers();
     if (settings.className != nullptr && settings.className[0] != '\0') {
-        channel_ = std::make_unique<ComeForwardChannel>([this] { comeForward(); });
+        channel_ = std::make_unique<ComeForwardChannel>(
+            [this](const QByteArray& token) { comeForward(token); });
         channel_->listen(ComeForwardChannel::serverName(settings.className));
     }
     if (state_.events != nullptr) {
@@ -308,14 +310,16 @@ void QtWindow::releaseMainWindow() {
     shown_ = false;
 }
 
-// Active, repainted whole, then on top of the other windows and shown, where it is.
-void QtWindow::comeForward() {
+// Shown again if minimised, repainted whole, then on top of the other windows, raised and
+// activated with the token, where it is.
+void QtWindow::comeForward(const QByteArray& token) {
     if (state_.window == nullptr) {
         return;
     }
     ++comeForwardRequests_;
-    state_.window->setWindowState(state_.window->windowState() & ~Qt::WindowMinimized);
-    state_.window->activateWindow();
+    lastActivationToken_ = token;
+    state_.window->setWindowState((state_.window->windowState() & ~Qt::WindowMinimized) |
+                                  Qt::WindowActive);
     invalidateAll();
     updateNow();
     MainWindow* window = state_.window;
@@ -326,8 +330,7 @@ void QtWindow::comeForward() {
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides the window
     }
     window->show();
-    window->raise();
-    window->activateWindow();
+    raiseAndActivate(*window, token);
 }
 
 // --- timers

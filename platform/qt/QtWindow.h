@@ -19,13 +19,16 @@
 // runs). Closing the window never ends the application by itself.
 //
 // Single instance: a window created with a class name listens on the per-user local socket of
-// that name for the request to come forward (QtSystem sends it).
+// that name for the request to come forward (QtSystem sends it). On one the window is shown
+// again if minimised (maximised stays maximised), put on top, raised and activated with the
+// activation token the request carried (WindowActivation.h).
 //
 // Start-up: the window icon's files are read only when the window system asks for the icon,
 // and a sound played while the first page is built starts one event-loop turn after the page
 // area was first painted.
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QSize>
 #include <QString>
@@ -78,6 +81,8 @@ class QtWindow final : public Window {
     int pendingPostedMessages() const { return pendingPosted_; }
     // How many requests to come forward this window has acted on.
     int comeForwardRequests() const { return comeForwardRequests_; }
+    // The activation token of the last request acted on; empty when it carried none.
+    const QByteArray& lastActivationToken() const { return lastActivationToken_; }
     // Whether the window listens for the request to come forward.
     bool listens() const;
 
@@ -102,7 +107,7 @@ class QtWindow final : public Window {
     void releaseMainWindow();
     void reportSize(QSize size);
     void fitFrame(QSize frameExtra);
-    void comeForward();
+    void comeForward(const QByteArray& token);
     QIcon windowIcon(int resourceId);
     void onTimer(int timerId);
     void killAllTimers();
@@ -119,6 +124,7 @@ class QtWindow final : public Window {
     QSize reportedSize_;
     std::unique_ptr<ComeForwardChannel> channel_;
     int comeForwardRequests_ = 0;
+    QByteArray lastActivationToken_;
     std::map<int, QTimer*> timers_;  // children of the state's context
     int pendingPosted_ = 0;
     QEventLoop* loop_ = nullptr;  // the loop of runMessageLoop while it runs
