@@ -40,9 +40,9 @@ QImage BmpDecoder::decode24(const QByteArray& bytes) {
     }
     const int rows = std::abs(height);
     const qsizetype rowBytes = (static_cast<qsizetype>(width) * 3 + 3) & ~qsizetype{3};
-    if (pixelsAt > static_cast<std::uint64_t>(size) ||
+    if (pixelsAt < kFileHeaderBytes + read32(info) || pixelsAt > static_cast<std::uint64_t>(size) ||
         rowBytes * rows > size - static_cast<qsizetype>(pixelsAt)) {
-        return QImage();  // cut short
+        return QImage();  // pixels inside the headers, or cut short
     }
     QImage image(width, rows, QImage::Format_RGB32);
     if (image.isNull()) {

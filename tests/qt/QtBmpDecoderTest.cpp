@@ -38,8 +38,10 @@ TEST(QtBmpDecoder, WhatIsNotAWholeUncompressed24BitBmpIsLeftToQt) {
     const QByteArray good = fileBytes(QString(VELMORA_SOURCE_DIR) + "/resources/bitmaps/1107.bmp");
     QByteArray eightBit = good;
     eightBit[28] = 8;  // bits per pixel
+    QByteArray pixelsInHeader = good;
+    pixelsInHeader[10] = 51;  // the pixels' offset, three bytes short of the headers' end
     const QByteArray cases[] = {QByteArray(), QByteArray("GIF89a"), good.left(good.size() - 1),
-                                eightBit};
+                                eightBit, pixelsInHeader};
     for (const QByteArray& bytes : cases) {
         EXPECT_TRUE(BmpDecoder::decode24(bytes).isNull()) << bytes.size() << " bytes";
     }
