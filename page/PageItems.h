@@ -39,6 +39,8 @@ inline constexpr int kPageArenaSize = 2224;
 class PageItemList {
   public:
     PageItemList(const StoryDatabase& story, MessageSink& messages);
+    // The story the items come from (pictures' alt texts, for the page's reading text).
+    const StoryDatabase& story() const { return story_; }
 
     // Empties the list and the arena. The bold-while-building flag is kept: a page that ends
     // with bold on hands it to the next page.

@@ -12,12 +12,13 @@ void PageReadingText::build(const PageItemList& items, const PageControls& contr
     afterLabel_ = false;
     truncated_ = false;
     for (int i = 0; i < items.count(); ++i) {
-        addItem(items.item(i), controls);
+        addItem(items.item(i), items, controls);
     }
     finish();
 }
 
-void PageReadingText::addItem(const PageItem& item, const PageControls& controls) {
+void PageReadingText::addItem(const PageItem& item, const PageItemList& items,
+                              const PageControls& controls) {
     switch (item.kind) {
         case PageItemKind::Text:
             addRun(item.text);
@@ -33,7 +34,7 @@ void PageReadingText::addItem(const PageItem& item, const PageControls& controls
             addBlank();
             break;
         case PageItemKind::Picture:
-            addPicture(item.ref, item.inlineFlag != 0);
+            addPicture(items.story().pictureAltText(item.ref), item.inlineFlag != 0);
             break;
         case PageItemKind::Button:
             addButton(controls, item.ref);
@@ -69,11 +70,17 @@ void PageReadingText::addButton(const PageControls& controls, int index) {
     }
 }
 
-// A placed picture adds no words yet; once the book gives pictures a text of their own, this
-// is where that text joins the reading text (as a run, or a label, of its own). A picture on a
-// line of its own ends the line in the layout, and so here.
-void PageReadingText::addPicture(int resourceId, bool inlinePicture) {
-    (void)resourceId;
+// A placed picture reads as its alt text, where it stands: within the line like a word for a
+// picture in the line's flow, as a line of its own for one that ends the line in the layout.
+// A picture without one adds nothing but the line's end.
+void PageReadingText::addPicture(std::string_view altText, bool inlinePicture) {
+    if (!inlinePicture) {
+        endLine();
+    }
+    if (altText.empty()) {
+        return;
+    }
+    addLabel(altText.data());  // a NUL-terminated string of the book's tables
     if (!inlinePicture) {
         endLine();
     }

@@ -5,7 +5,8 @@
 // break and a picture on a line of its own end a line of the reading text ('\n'), and runs of
 // breaks become one. A tab is a blank, runs of blanks become one and no line starts or ends
 // with one. A labelled button's label stands where the button stands, with a blank on either
-// side when the text beside it brings none (the screen leaves a gap there). Text the page does
+// side when the text beside it brings none (the screen leaves a gap there); a placed picture's
+// alt text stands where the picture does, in the same way. Text the page does
 // not show (a block whose condition failed) never became an item, so it is not here either.
 //
 // The first title of the page is the title; a later title is a line of the text. Both are
@@ -14,13 +15,16 @@
 // beyond it is cut at the capacity.
 #pragma once
 
+#include <string_view>
+
 #include "page/PageControls.h"
 #include "page/PageItems.h"
 
 namespace velmora {
 
 // Every character of the arena, every button's longest label with a blank on either side, and
-// a break or blank for every item.
+// a break or blank for every item. Pictures' alt texts come on top: a page of many pictures
+// with long ones is cut at the capacity.
 inline constexpr int kReadingTextCapacity =
     kPageArenaSize + kMaxControls * (kLabelCapacity + 2) + kPageItemCapacity;
 // A title is one arena string.
@@ -40,11 +44,10 @@ class PageReadingText {
     bool truncated() const { return truncated_; }
 
   private:
-    void addItem(const PageItem& item, const PageControls& controls);
+    void addItem(const PageItem& item, const PageItemList& items, const PageControls& controls);
     void addTitle(const char* title);
     void addButton(const PageControls& controls, int index);
-    // The one place a picture on the page contributes words to the reading text (none yet).
-    void addPicture(int resourceId, bool inlinePicture);
+    void addPicture(std::string_view altText, bool inlinePicture);
     void addRun(const char* text);
     void addLabel(const char* label);
     void addCharacter(char character);

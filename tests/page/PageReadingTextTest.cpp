@@ -21,6 +21,7 @@ title: Reading
 
 [pictures]
 0  1100  river.bmp
+1  1101  lamp.bmp  alt: A lit lamp
 
 [variable 0 door]
 name: door
@@ -83,6 +84,10 @@ TEST_F(PageReadingTextTest, SmallPagesReadAsTheyShow) {
         {"an answer box reads nothing", "Say it: <S (word) 1 1> <U> Then go. <G>", "",
          "Say it:\nThen go."},
         {"a picture on its own line ends the line", "Above <V 0> Below <G>", "", "Above\nBelow"},
+        {"a picture's alt text is a line of its own", "Above <V 1> Below <G>", "",
+         "Above\nA lit lamp\nBelow"},
+        {"an alt text in the line's flow", "A <v 1> burns. <v 0> Out. <G>", "",
+         "A A lit lamp burns. Out."},
         {"a later title is a line of its own", "<H>One<J> Text <H>Two<J> More <G>", "One",
          "Text\nTwo\nMore"},
     };
