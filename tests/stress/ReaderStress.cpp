@@ -328,22 +328,22 @@ class StressRun {
         const QWidget* area = &window;
         const int where = below(100);
         const std::vector<QWidget*> controls = pageControlWidgets();
-        if (where < 35 && !controls.empty()) {
+        if (where < 50 && !controls.empty()) {
             area = controls[below(static_cast<int>(controls.size()))];
-        } else if (where < 50) {
+        } else if (where < 62) {
             const ControlHandle bar = reader_->navigationBar().button(below(kNavigationBarButtons));
             if (QWidget* widget = platform_->controls().widget(bar)) {
                 area = widget;
             }
-        } else if (where < 60) {
+        } else if (where < 70) {
             if (auto* bar = window.findChild<QScrollBar*>()) {
                 area = bar;
             }
-        } else if (where < 65) {
+        } else if (where < 75) {
             if (auto* bar = window.findChild<QMenuBar*>()) {
                 area = bar;
             }
-        } else if (where < 90) {
+        } else if (where < 93) {
             area = platform_->window().pageWidget();
         }
         const QPoint point = randomPointIn(window, area);
@@ -429,7 +429,7 @@ class StressRun {
             return;
         }
         QAction* item = items[below(static_cast<int>(items.size()))];
-        while (isExit(item) && !oneIn(20)) {
+        while ((isExit(item) && !oneIn(20)) || (startsOver(item) && !oneIn(4))) {
             item = items[below(static_cast<int>(items.size()))];
         }
         note("menu " + QString(item->text()).remove('&').toStdString());
@@ -437,6 +437,11 @@ class StressRun {
     }
     static bool isExit(const QAction* item) {
         return QString(item->text()).remove('&') == QLatin1String("Exit");
+    }
+    // Starting the story again undoes the way into it: chosen less often, so that a run
+    // reaches deeper pages.
+    static bool startsOver(const QAction* item) {
+        return QString(item->text()).remove('&').startsWith(QLatin1String("Start at"));
     }
 
     // The page's first shown answer box, or null.
