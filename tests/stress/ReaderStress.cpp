@@ -114,6 +114,25 @@ std::string pointText(QPoint point) {
     return std::to_string(point.x()) + "," + std::to_string(point.y());
 }
 
+// The Qt system role with the clock replaced: the reader seeds its dice from the tick count,
+// which here is the run's own, moved on by each input, so that the rolls follow the seed.
+class SeededClock final : public System {
+  public:
+    explicit SeededClock(System& system) : system_(system) {}
+    void advance(std::uint32_t milliseconds) { ticks_ += milliseconds; }
+
+    int screenHeight() override { return system_.screenHeight(); }
+    std::uint32_t tickCount() override { return ticks_; }
+    OsVersion osVersion() override { return system_.osVersion(); }
+    bool bringRunningReaderForward(const char* className) override {
+        return system_.bringRunningReaderForward(className);
+    }
+
+  private:
+    System& system_;
+    std::uint32_t ticks_ = 0;
+};
+
 class StressRun {
   public:
     StressRun(const StressOptions& options, std::filesystem::path folder)
@@ -177,7 +196,13 @@ class StressRun {
             [this](const char* text, const char*, MessageBoxButtons buttons) {
                 return answerMessageBox(text, buttons);
             });
-        reader_ = std::make_unique<Reader>(compiledInBook(), platform_->roles(), folder_);
+        clock_ = std::make_unique<SeededClock>(platform_->system());
+        clock_->advance(static_cast<std::uint32_t>(random_()));
+        const PlatformRoles qt = platform_->roles();
+        reader_ = std::make_unique<Reader>(compiledInBook(),
+                                           PlatformRoles{qt.window, qt.scrollBar, qt.controls,
+                                                         qt.drawing, qt.dialogs, qt.sound, *clock_},
+                                           folder_);
         if (!reader_->startUp()) {
             fail("the reader did not start over its progress folder");
             return false;
@@ -221,6 +246,7 @@ class StressRun {
         reader_.reset();
         settle(*platform_);
         platform_.reset();
+        clock_.reset();
     }
 
     // Closes the window as a person would (its close box).
@@ -259,6 +285,7 @@ class StressRun {
     // --- inputs ---------------------------------------------------------------------------
 
     void playOneInput() {
+        clock_->advance(static_cast<std::uint32_t>(below(5000)));  // a person's pace
         QWidget* window = platform_->window().mainWindow();
         if (QWidget* popup = QApplication::activePopupWidget()) {
             pressKey(popup, kMenuKeys[below(static_cast<int>(kMenuKeys.size()))]);
@@ -534,6 +561,8 @@ class StressRun {
         }
         const ReaderState& state = reader_->state();
         report_.pagesVisited.insert(state.currentPage);
+        noteMore(" -> page " + std::to_string(state.currentPage) + ", scrolled " +
+                 std::to_string(-reader_->page().scroller.offset()));
         if (state.currentPage < 1 || state.currentPage > kParagraphCount) {
             fail("the page index is " + std::to_string(state.currentPage) +
                  ", outside the book's pages 1 to " + std::to_string(kParagraphCount));
@@ -591,6 +620,7 @@ class StressRun {
     StressReport report_;
     int current_ = 0;
     std::unique_ptr<QtPlatform> platform_;
+    std::unique_ptr<SeededClock> clock_;
     std::unique_ptr<Reader> reader_;
     std::optional<SavedProgress> saved_;
 };

@@ -8,7 +8,8 @@
 // within its width (a control reaching past the bottom edge is hidden, never clipped), and
 // after every restart that the new reader loaded the story state, main page and sound setting
 // the closing reader saved. Everything random comes from one std::mt19937 seeded with the
-// run's seed and nothing reads the clock, so a seed and an input count reproduce a run.
+// run's seed and nothing reads the clock (the reader's dice are seeded from a tick count the
+// run moves on itself), so a seed and an input count reproduce a run.
 #pragma once
 
 #include <cstdint>

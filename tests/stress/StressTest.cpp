@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,6 +39,25 @@ class StressTest : public ::testing::Test {
     std::uint32_t seed_;
 };
 
+// The first line where two input logs part, both ways, or "" when they are the same.
+std::string firstDifference(const std::string& one, const std::string& two) {
+    std::istringstream first(one);
+    std::istringstream second(two);
+    std::string lineOne;
+    std::string lineTwo;
+    while (true) {
+        const bool moreOne = static_cast<bool>(std::getline(first, lineOne));
+        const bool moreTwo = static_cast<bool>(std::getline(second, lineTwo));
+        if (!moreOne && !moreTwo) {
+            return "";
+        }
+        if (moreOne != moreTwo || lineOne != lineTwo) {
+            return "first run: " + (moreOne ? lineOne : "(ended)") +
+                   "\nsecond run: " + (moreTwo ? lineTwo : "(ended)");
+        }
+    }
+}
+
 // A failure is only worth its seed if the seed plays the same inputs again: the same run twice,
 // restarts included, gives the same inputs, the same message boxes and the same pages.
 TEST(StressRunTest, TheSameSeedPlaysTheSameInputsAgain) {
@@ -49,7 +69,7 @@ TEST(StressRunTest, TheSameSeedPlaysTheSameInputsAgain) {
     const StressReport two = runStress(options, second.path());
     ASSERT_EQ(one.failure, "") << failureLine(one, options.seed);
     EXPECT_GT(one.restarts, 0);
-    EXPECT_EQ(one.inputLog, two.inputLog);
+    EXPECT_EQ(firstDifference(one.inputLog, two.inputLog), "");
     EXPECT_EQ(one.pagesVisited, two.pagesVisited);
 }
 
