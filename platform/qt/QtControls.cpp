@@ -91,8 +91,9 @@ void QtControls::showAtZoom(Control& control) {
         button->setZoom(QSize(control.place.width(), control.place.height()), zoom);
     }
     auto* pictureButton = qobject_cast<QPushButton*>(control.widget);
-    if (pictureButton != nullptr && control.pictureSize.isValid()) {
-        pictureButton->setIconSize(zoomed(control.pictureSize, zoom));
+    if (pictureButton != nullptr && !control.picture.isNull() &&
+        pictureButton->iconSize() != zoomed(control.picture.size(), zoom)) {
+        showPicture(control, *pictureButton);
     }
     if (auto* box = qobject_cast<QCheckBox*>(control.widget)) {
         showCheckBoxAtZoom(*box, zoom);
@@ -466,17 +467,26 @@ void QtControls::setButtonImage(ControlHandle handle, BitmapHandle bitmap) {
     }
     const QImage* image = drawing_.bitmaps().image(bitmap);
     if (image == nullptr) {
-        control->pictureSize = QSize();
+        control->picture = QPixmap();
         button->setIcon(QIcon());
         return;
     }
-    const QPixmap pixmap = QPixmap::fromImage(*image);
+    control->picture = QPixmap::fromImage(*image);
+    showPicture(*control, *button);
+}
+
+// An icon is never drawn larger than its pixmap: zoomed, the picture is scaled first.
+void QtControls::showPicture(const Control& control, QPushButton& button) const {
+    const QSize size = zoomed(control.picture.size(), state_.zoomPercent);
+    const QPixmap pixmap =
+        size == control.picture.size()
+            ? control.picture
+            : control.picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QIcon icon;
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(pixmap, QIcon::Disabled);
-    button->setIcon(icon);
-    control->pictureSize = pixmap.size();
-    button->setIconSize(zoomed(pixmap.size(), state_.zoomPercent));
+    button.setIcon(icon);
+    button.setIconSize(pixmap.size());
 }
 
 void QtControls::setSpokenName(ControlHandle handle, const char* name) {

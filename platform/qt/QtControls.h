@@ -8,6 +8,7 @@
 // scaled), and the reader hears of nothing but its own places.
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 class QCheckBox;
 class QPainter;
+class QPushButton;
 
 namespace velmora {
 
@@ -85,8 +87,8 @@ class QtControls final : public Controls {
         int commandId = 0;
         std::string text;  // the label as given (push buttons, check boxes, bitmap buttons)
         KeyFilter* keyFilter = nullptr;
-        Rect place;         // as the reader gave it
-        QSize pictureSize;  // a picture button's picture, unzoomed
+        Rect place;       // as the reader gave it
+        QPixmap picture;  // a picture button's picture, unzoomed
     };
 
     Control* findControl(ControlHandle handle);
@@ -94,6 +96,7 @@ class QtControls final : public Controls {
     QWidget* makeControlWidget(const ControlSettings& settings);
     void connectClicks(QWidget* widget, int commandId);
     void showAtZoom(Control& control);
+    void showPicture(const Control& control, QPushButton& button) const;
     static void showCheckBoxAtZoom(QCheckBox& box, int zoom);
     void drawItem(int commandId, QPainter& painter, Rect rect);
     void sendCommand(int commandId);

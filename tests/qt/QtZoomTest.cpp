@@ -146,6 +146,11 @@ TEST_F(QtZoomTest, TheReadersLayoutIsTheSameAtEveryZoomAndOnlyTheWidgetsGrow) {
     ASSERT_FALSE(plain.places.empty());
     ASSERT_FALSE(plain.text.isEmpty());
     const QSize plainWindow = window()->size();
+    std::vector<QSize> plainIcons;  // the navigation bar's pictures
+    for (const ControlHandle control : qt().controls().focusOrder()) {
+        auto* button = qobject_cast<QPushButton*>(widgetOf(control));
+        plainIcons.push_back(button != nullptr ? button->iconSize() : QSize());
+    }
     for (const int percent : {150, 200, 125, 175, 100}) {
         SCOPED_TRACE(percent);
         zoomTo(percent);
@@ -162,6 +167,12 @@ TEST_F(QtZoomTest, TheReadersLayoutIsTheSameAtEveryZoomAndOnlyTheWidgetsGrow) {
             EXPECT_EQ(widget->geometry(), zoomed(seen.places[i], percent));
             EXPECT_EQ(widget->font().pixelSize(), zoomed(FontTable::kDefaultPixelSize, percent))
                 << "the control's text grows with it";
+            auto* button = qobject_cast<QPushButton*>(widget);
+            if (button != nullptr && !button->icon().isNull()) {
+                EXPECT_EQ(button->iconSize(), zoomed(plainIcons[i], percent));
+                EXPECT_EQ(button->icon().actualSize(button->iconSize()), button->iconSize())
+                    << "the picture itself is as large";
+            }
         }
     }
 }
