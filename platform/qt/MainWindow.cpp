@@ -146,16 +146,19 @@ int MainWindow::shownMenuHeight() const {
 }
 
 // The page area's size is worked out here rather than left to the layout, so that it is known
-// as soon as the window exists, before it is first shown. It is the same at every zoom: the
-// menu bar and the scroll bar are counted at 100 %.
+// as soon as the window exists, before it is first shown. The window keeps the height it has
+// at 100 % (the reader sized it to the screen) and grows only in width: the page keeps its
+// width in its own units, so every line breaks where it breaks at 100 %, and shows fewer of
+// its own pixels in height.
 void MainWindow::setWindowSize(QSize size) {
     logicalSize_ = size;
     if (zoom_ == kNoZoom) {
         menuHeight_ = shownMenuHeight();
     }
     const int barWidth = scrollBar_->sizeHint().width();
-    const QSize pageSize(std::max(size.width() - barWidth, 1),
-                         std::max(size.height() - menuHeight_, 1));
+    const int pageHeight = zoom_ == kNoZoom ? size.height() - menuHeight_
+                                            : unzoomed(size.height() - shownMenuHeight(), zoom_);
+    const QSize pageSize(std::max(size.width() - barWidth, 1), std::max(pageHeight, 1));
     page_->setZoomedSize(pageSize, zoom_);
     const QSize shownPage = zoomed(pageSize, zoom_);
     const int shownBar = zoomed(barWidth, zoom_);

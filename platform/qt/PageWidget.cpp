@@ -31,12 +31,16 @@ void PageWidget::setFirstPaintHandler(std::function<void()> handler) {
 
 void PageWidget::setZoomedSize(QSize logicalSize, int percent) {
     const bool zoomChanged = percent != zoom_;
+    const bool logicalChanged = logicalSize != logicalSize_;
     logicalSize_ = logicalSize;
     zoom_ = percent;
     const QSize shown = zoomed(logicalSize, percent);
-    if (shown == size() && zoomChanged) {
+    if (shown == size() && (zoomChanged || logicalChanged)) {
         makeImage();  // the same widget, at another zoom: no resize event will make it
         invalidateAll();
+        if (logicalChanged && resized_) {
+            resized_(logicalSize_);
+        }
     }
     setFixedSize(shown);
 }

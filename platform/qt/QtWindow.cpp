@@ -223,8 +223,8 @@ void QtWindow::stepZoom(bool larger) {
     }
 }
 
-// The page area keeps its logical size, so the reader hears of no new size: the page is only
-// painted again, larger or smaller.
+// The page area keeps its logical width, so its lines break as before; its logical height
+// follows the zoom, and the reader hears of it as of any new size.
 void QtWindow::showAtZoom(int percent) {
     state_.zoomPercent = percent;
     state_.window->setZoom(percent);

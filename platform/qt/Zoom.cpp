@@ -36,8 +36,8 @@ QFont zoomedFont(const QFont& font, int percent) {
 }
 
 bool zoomFits(int percent, QSize logicalWindow, QSize available) {
-    const QSize size = zoomed(logicalWindow, percent);
-    return size.width() <= available.width() && size.height() <= available.height();
+    return zoomed(logicalWindow.width(), percent) <= available.width() &&
+           logicalWindow.height() <= available.height();
 }
 
 int largestFittingZoom(QSize logicalWindow, QSize available) {

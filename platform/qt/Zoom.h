@@ -1,9 +1,12 @@
 // The reader's zoom: the whole window drawn larger without a new layout.
 //
-// The reader lays out its page in the window's own units, the logical window, exactly as at
-// 100 %; the Qt widgets live at zoomed geometry. One zoom, in percent, maps between the two:
-// rectangles are multiplied for the widgets and for painting, and divided back for what the
-// reader hears. A zoom is offered only when the window it makes fits on the screen.
+// The reader lays out its page in the window's own units, the logical window; the Qt widgets
+// live at zoomed geometry. One zoom, in percent, maps between the two: rectangles are
+// multiplied for the widgets and for painting, and divided back for what the reader hears.
+// The reader makes its window as tall as the screen allows, so a zoomed window keeps that
+// height and grows in width only: the page keeps its logical width, so its lines break as at
+// 100 %, and its logical height shrinks by the zoom (the reader hears of it as of a resize). A
+// zoom is offered only when the wider window fits on the screen.
 #pragma once
 
 #include <QFont>
@@ -54,8 +57,8 @@ inline QRect zoomed(const QRect& logical, int percent) {
 // The font at the zoom: its pixel (or point) size multiplied.
 QFont zoomedFont(const QFont& font, int percent);
 
-// Whether a window of `logicalWindow` (its frame included) fits in `available` at the zoom.
-// The frame is counted at the zoom too, which errs on the side of fitting.
+// Whether a window of `logicalWindow` (its frame included), drawn at the zoom with its width
+// multiplied and its height kept, fits in `available`.
 bool zoomFits(int percent, QSize logicalWindow, QSize available);
 // The largest zoom that fits, 100 % when none larger does.
 int largestFittingZoom(QSize logicalWindow, QSize available);
