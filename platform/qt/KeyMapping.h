@@ -56,6 +56,13 @@ inline constexpr int kExitMenuCommand = 509;
 inline constexpr Qt::KeyboardModifiers kExitShortcutModifiers = Qt::ControlModifier;
 inline constexpr Qt::Key kExitShortcutKey = Qt::Key_Q;
 
+// The zoom's shortcuts: Ctrl+Plus larger (Ctrl+= too, the same key without the Shift that
+// Plus needs on many keyboards), Ctrl+Minus smaller, Ctrl+0 back to 100 %.
+inline constexpr Qt::KeyboardModifiers kZoomShortcutModifiers = Qt::ControlModifier;
+inline constexpr Qt::Key kZoomInShortcutKeys[] = {Qt::Key_Plus, Qt::Key_Equal};
+inline constexpr Qt::Key kZoomOutShortcutKey = Qt::Key_Minus;
+inline constexpr Qt::Key kNoZoomShortcutKey = Qt::Key_0;
+
 // The bar command a key press stands for, or 0.
 inline int barCommandForKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     modifiers &= ~Qt::KeypadModifier;

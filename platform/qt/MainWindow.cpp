@@ -1,5 +1,6 @@
 #include "platform/qt/MainWindow.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -15,13 +16,15 @@
 #include "platform/qt/OwnerDrawnButton.h"
 #include "platform/qt/PageScrollBar.h"
 #include "platform/qt/PageWidget.h"
+#include "platform/qt/Zoom.h"
 
 namespace velmora {
 
 MainWindow::MainWindow(const MainWindowSettings& settings, const QFont& font)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+                               Qt::WindowCloseButtonHint),
+      zoom_(kNoZoom) {
     // First, so that the menu bar is measured once, with this font, and no font change goes
     // through the widgets afterwards.
     setFont(font);
@@ -44,6 +47,63 @@ MainWindow::MainWindow(const MainWindowSettings& settings, const QFont& font)
 
 void MainWindow::setHandlers(Handlers handlers) {
     handlers_ = std::move(handlers);
+    showZoomChoices();
+}
+
+// View ▸ Zoom: larger, smaller, and each zoom by name. Shortcuts are the actions' own, so the
+// menu shows them and they work wherever the focus is in the window.
+void MainWindow::buildZoomMenu() {
+    QMenu* zoomMenu = menuBar()->addMenu(QStringLiteral("&View"))->addMenu(QStringLiteral("&Zoom"));
+    zoomIn_ = zoomMenu->addAction(QStringLiteral("Zoom &In"));
+    QList<QKeySequence> larger;
+    for (const Qt::Key key : kZoomInShortcutKeys) {
+        larger << QKeySequence(kZoomShortcutModifiers | key);
+    }
+    zoomIn_->setShortcuts(larger);
+    zoomOut_ = zoomMenu->addAction(QStringLiteral("Zoom &Out"));
+    zoomOut_->setShortcut(QKeySequence(kZoomShortcutModifiers | kZoomOutShortcutKey));
+    connect(zoomIn_, &QAction::triggered, this, [this] {
+        if (handlers_.zoomStep) {
+            handlers_.zoomStep(true);
+        }
+    });
+    connect(zoomOut_, &QAction::triggered, this, [this] {
+        if (handlers_.zoomStep) {
+            handlers_.zoomStep(false);
+        }
+    });
+    zoomMenu->addSeparator();
+    auto* group = new QActionGroup(zoomMenu);
+    for (const int percent : kZoomPercents) {
+        QAction* choice = zoomMenu->addAction(QStringLiteral("%1%").arg(percent));
+        choice->setCheckable(true);
+        group->addAction(choice);
+        if (percent == kNoZoom) {
+            choice->setShortcut(QKeySequence(kZoomShortcutModifiers | kNoZoomShortcutKey));
+        }
+        connect(choice, &QAction::triggered, this, [this, percent] {
+            if (handlers_.zoomChosen) {
+                handlers_.zoomChosen(percent);
+            }
+            showZoomChoices();  // a refused zoom leaves the tick where it was
+        });
+        zoomChoices_.emplace_back(percent, choice);
+    }
+    connect(zoomMenu, &QMenu::aboutToShow, this, &MainWindow::showZoomChoices);
+    showZoomChoices();
+}
+
+void MainWindow::showZoomChoices() {
+    auto fits = [this](int percent) {
+        return percent == kNoZoom || !handlers_.zoomFits || handlers_.zoomFits(percent);
+    };
+    for (const auto& [percent, choice] : zoomChoices_) {
+        choice->setChecked(percent == zoom_);
+        choice->setEnabled(percent == zoom_ || fits(percent));
+    }
+    const std::optional<int> larger = neighbourZoom(zoom_, true);
+    zoomIn_->setEnabled(larger.has_value() && fits(*larger));
+    zoomOut_->setEnabled(neighbourZoom(zoom_, false).has_value());
 }
 
 void MainWindow::buildMenu(const MainWindowSettings& settings) {
@@ -78,18 +138,50 @@ void MainWindow::buildMenu(const MainWindowSettings& settings) {
             },
             Qt::QueuedConnection);
     });
+    buildZoomMenu();
+}
+
+int MainWindow::shownMenuHeight() const {
+    return menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
 }
 
 // The page area's size is worked out here rather than left to the layout, so that it is known
-// as soon as the window exists, before it is first shown.
+// as soon as the window exists, before it is first shown. The window keeps the height it has
+// at 100 % (the reader sized it to the screen) and grows only in width: the page keeps its
+// width in its own units, so every line breaks where it breaks at 100 %, and shows fewer of
+// its own pixels in height.
 void MainWindow::setWindowSize(QSize size) {
-    const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    logicalSize_ = size;
+    if (zoom_ == kNoZoom) {
+        menuHeight_ = shownMenuHeight();
+    }
     const int barWidth = scrollBar_->sizeHint().width();
-    const QSize pageSize(std::max(size.width() - barWidth, 1),
-                         std::max(size.height() - menuHeight, 1));
-    page_->setFixedSize(pageSize);
-    scrollBar_->setFixedSize(barWidth, pageSize.height());
-    setFixedSize(pageSize.width() + barWidth, pageSize.height() + menuHeight);
+    const int pageHeight = zoom_ == kNoZoom ? size.height() - menuHeight_
+                                            : unzoomed(size.height() - shownMenuHeight(), zoom_);
+    const QSize pageSize(std::max(size.width() - barWidth, 1), std::max(pageHeight, 1));
+    page_->setZoomedSize(pageSize, zoom_);
+    const QSize shownPage = zoomed(pageSize, zoom_);
+    const int shownBar = zoomed(barWidth, zoom_);
+    scrollBar_->setFixedSize(shownBar, shownPage.height());
+    setFixedSize(shownPage.width() + shownBar, shownPage.height() + shownMenuHeight());
+}
+
+// The page's font is the one its controls' widgets inherit (the reader's own text uses the
+// font table, in logical units); menus are windows of their own and take it one by one.
+void MainWindow::setZoom(int percent) {
+    if (percent == zoom_) {
+        return;
+    }
+    zoom_ = percent;
+    const QFont shownFont = percent == kNoZoom ? QFont() : zoomedFont(font(), percent);
+    page_->setFont(shownFont);
+    menuBar()->setFont(shownFont);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        menu->setFont(shownFont);
+    }
+    scrollBar_->setZoom(percent);
+    setWindowSize(logicalSize_);
+    showZoomChoices();
 }
 
 void MainWindow::watchControl(QWidget* control) {

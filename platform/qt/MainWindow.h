@@ -1,5 +1,8 @@
-// The reader's main window: a fixed-size top-level window with a menu bar holding one pop-up,
-// the page area and, beside it, the vertical scroll bar.
+// The reader's main window: a fixed-size top-level window with a menu bar holding the reader's
+// pop-up and View ▸ Zoom, the page area and, beside it, the vertical scroll bar.
+//
+// At a zoom the page area keeps its logical size (what the reader lays out in) and every
+// widget is drawn that much larger: the page, its controls' fonts, the scroll bar, the menus.
 //
 // The window does nothing of the reader's on its own: it hands its menu commands, its keys,
 // its close requests and the frame size the window manager reports to the handlers its owner
@@ -9,6 +12,8 @@
 #include <QFont>
 #include <QMainWindow>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/PlatformTypes.h"
 
@@ -29,6 +34,9 @@ class MainWindow final : public QMainWindow {
         std::function<bool(bool forward)> focusStep;       // Tab or Shift+Tab; false: not taken
         std::function<void(int number)> choose;            // keys 1-9: the page's n-th choice
         std::function<void(int commandId)> barCommand;     // a navigation bar shortcut
+        std::function<void(int percent)> zoomChosen;       // a zoom of View ▸ Zoom
+        std::function<void(bool larger)> zoomStep;         // Zoom In or Zoom Out
+        std::function<bool(int percent)> zoomFits;         // whether the screen takes a zoom
     };
 
     // `settings` gives the caption, the menu, and width × height as the size of the whole
@@ -39,8 +47,14 @@ class MainWindow final : public QMainWindow {
     void setHandlers(Handlers handlers);
     PageWidget& page() { return *page_; }
     PageScrollBar& scrollBar() { return *scrollBar_; }
-    // Sets the whole window's size, the page area taking what is left.
+    // Sets the whole window's logical size, the page area taking what is left; the widgets
+    // take it at the zoom.
     void setWindowSize(QSize size);
+    // Draws the window at `percent` (platform/qt/Zoom.h), the page area's logical size kept.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+    // Ticks the zoom shown and offers only the zooms the screen takes.
+    void showZoomChoices();
     // Routes the keyboard comforts of a control's widget (scroll keys, Return, 1-9, bar
     // shortcuts) through this window and draws its focus ring.
     void watchControl(QWidget* control);
@@ -56,6 +70,8 @@ class MainWindow final : public QMainWindow {
 
   private:
     void buildMenu(const MainWindowSettings& settings);
+    void buildZoomMenu();
+    int shownMenuHeight() const;
     void reportFrame();
     bool takeComfortKey(QKeyEvent& event);
 
@@ -63,6 +79,12 @@ class MainWindow final : public QMainWindow {
     PageScrollBar* scrollBar_;
     Handlers handlers_;
     bool forwardingWheel_ = false;
+    int zoom_;
+    QSize logicalSize_;   // the whole window's, as last set
+    int menuHeight_ = 0;  // the menu bar's height at 100 %, which the logical layout counts
+    QAction* zoomIn_ = nullptr;
+    QAction* zoomOut_ = nullptr;
+    std::vector<std::pair<int, QAction*>> zoomChoices_;  // by percent
 };
 
 }  // namespace velmora

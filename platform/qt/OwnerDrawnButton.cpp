@@ -22,14 +22,29 @@ OwnerDrawnButton::OwnerDrawnButton(int commandId, bool border, DrawHandler draw,
     setCursor(Qt::PointingHandCursor);  // word and picture buttons look like the page's text
 }
 
+void OwnerDrawnButton::setZoom(QSize logicalSize, int percent) {
+    if (logicalSize == logicalSize_ && percent == zoom_) {
+        return;
+    }
+    logicalSize_ = logicalSize;
+    zoom_ = percent;
+    update();
+}
+
 void OwnerDrawnButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    QRect inside = rect();
+    QRect whole = rect();
+    if (zoom_ != 100) {
+        painter.scale(zoom_ / 100.0, zoom_ / 100.0);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        whole = QRect(QPoint(0, 0), logicalSize_);
+    }
+    QRect inside = whole;
     if (border_) {
         painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        inside = rect().adjusted(1, 1, -1, -1);
+        painter.drawRect(whole.adjusted(0, 0, -1, -1));
+        inside = whole.adjusted(1, 1, -1, -1);
     }
     if (draw_ && !inside.isEmpty()) {
         painter.save();
@@ -39,6 +54,7 @@ void OwnerDrawnButton::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     if (hasFocus()) {
+        painter.resetTransform();
         drawFocusRing(painter, rect());
     }
 }

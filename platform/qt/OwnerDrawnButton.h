@@ -3,6 +3,9 @@
 // one, the thin black border. The handler draws inside the border, in a rectangle that starts
 // at (0, 0). With the focus, a ring is drawn over the edge (drawFocusRing); no pressed look
 // is drawn. Return clicks it as Space does.
+//
+// Zoomed, the button is its logical size times the zoom and draws everything but the focus
+// ring through a painter scaled by the zoom, so that the handler draws in logical units.
 #pragma once
 
 #include <QAbstractButton>
@@ -26,6 +29,8 @@ class OwnerDrawnButton final : public QAbstractButton {
     OwnerDrawnButton(int commandId, bool border, DrawHandler draw, QWidget* parent);
 
     bool hasBorder() const { return border_; }
+    // The size the reader gave the button and the zoom it is shown at, in percent.
+    void setZoom(QSize logicalSize, int percent);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +40,8 @@ class OwnerDrawnButton final : public QAbstractButton {
     int commandId_;
     bool border_;
     DrawHandler draw_;
+    QSize logicalSize_;
+    int zoom_ = 100;
 };
 
 }  // namespace velmora

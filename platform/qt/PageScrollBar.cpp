@@ -3,6 +3,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "platform/qt/Zoom.h"
+
 namespace velmora {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int kLineStep = 16;  // the reader's own line step, for the bar's arro
 
 PageScrollBar::PageScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     setSingleStep(kLineStep);
-    showHandleClearly();
+    showHandleClearly(kNoZoom);
     connect(this, &QAbstractSlider::actionTriggered, this, &PageScrollBar::onAction);
     connect(this, &QAbstractSlider::sliderReleased, this, &PageScrollBar::onReleased);
     showInfo();
@@ -21,11 +23,17 @@ PageScrollBar::PageScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
 
 // The default style draws the handle nearly white on the light grey groove; a dark handle on
 // a light groove makes it plain where the page stands. The arrows keep their own look.
-void PageScrollBar::showHandleClearly() {
-    setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: #e8e8e8; }"
-                       "QScrollBar::handle:vertical { background: #808080;"
-                       " min-height: 20px; border-radius: 3px; margin: 0 2px; }"));
+void PageScrollBar::showHandleClearly(int percent) {
+    setStyleSheet(QStringLiteral("QScrollBar:vertical { background: #e8e8e8; }"
+                                 "QScrollBar::handle:vertical { background: #808080;"
+                                 " min-height: %1px; border-radius: %2px; margin: 0 %3px; }")
+                      .arg(zoomed(20, percent))
+                      .arg(zoomed(3, percent))
+                      .arg(zoomed(2, percent)));
+}
+
+void PageScrollBar::setZoom(int percent) {
+    showHandleClearly(percent);
 }
 
 void PageScrollBar::setRequestHandler(std::function<void(int)> handler) {

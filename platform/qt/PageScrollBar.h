@@ -27,9 +27,11 @@ class PageScrollBar final : public QScrollBar {
     const ScrollInfo& info() const { return info_; }
     // Whether more than one position is allowed.
     bool scrolls() const;
+    // The handle's look at a zoom, in percent (the bar's width is its window's to set).
+    void setZoom(int percent);
 
   private:
-    void showHandleClearly();
+    void showHandleClearly(int percent);
     int lastPosition() const;
     int clamp(int position) const;
     void showInfo();

@@ -10,10 +10,11 @@
 
 #include "platform/qt/PageAccessible.h"
 #include "platform/qt/PageImageMemory.h"
+#include "platform/qt/Zoom.h"
 
 namespace velmora {
 
-PageWidget::PageWidget(QWidget* parent) : QWidget(parent) {
+PageWidget::PageWidget(QWidget* parent) : QWidget(parent), logicalSize_(size()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     makeImage();
@@ -28,7 +29,38 @@ void PageWidget::setFirstPaintHandler(std::function<void()> handler) {
     firstPainted_ = std::move(handler);
 }
 
-// Whole device pixels per page pixel, so that a scroll moves whole rows of the image.
+void PageWidget::setZoomedSize(QSize logicalSize, int percent) {
+    const bool zoomChanged = percent != zoom_;
+    const bool logicalChanged = logicalSize != logicalSize_;
+    logicalSize_ = logicalSize;
+    zoom_ = percent;
+    const QSize shown = zoomed(logicalSize, percent);
+    if (shown == size() && (zoomChanged || logicalChanged)) {
+        makeImage();  // the same widget, at another zoom: no resize event will make it
+        invalidateAll();
+        if (logicalChanged && resized_) {
+            resized_(logicalSize_);
+        }
+    }
+    setFixedSize(shown);
+}
+
+QRegion PageWidget::zoomedRegion(const QRegion& logical) const {
+    if (zoom_ == kNoZoom) {
+        return logical;
+    }
+    QRegion shown;
+    for (const QRect& rect : logical) {
+        shown += zoomed(rect, zoom_).adjusted(-1, -1, 1, 1);  // smoothed edges reach a pixel out
+    }
+    return shown;
+}
+
+void PageWidget::showPainted(const QRegion& logical) {
+    update(zoomedRegion(logical));
+}
+
+// Whole device pixels per widget pixel, so that a scroll moves whole rows of the image.
 int PageWidget::scale() const {
     return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF())));
 }
@@ -37,16 +69,17 @@ void PageWidget::makeImage() {
     const int factor = scale();
     image_ =
         PageImageMemory::makeImage(std::max(width(), 1) * factor, std::max(height(), 1) * factor);
-    image_.setDevicePixelRatio(factor);
+    // Painting in logical units fills the zoomed widget's device pixels.
+    image_.setDevicePixelRatio(factor * (zoom_ / 100.0));
     image_.fill(Qt::white);
 }
 
 void PageWidget::invalidate(const QRect& rect) {
-    invalid_ += rect & QRect(QPoint(0, 0), size());
+    invalid_ += rect & logicalRect();
 }
 
 void PageWidget::invalidateAll() {
-    invalid_ = QRegion(QRect(QPoint(0, 0), size()));
+    invalid_ = QRegion(logicalRect());
 }
 
 QRegion PageWidget::takeInvalid() {
@@ -56,15 +89,18 @@ QRegion PageWidget::takeInvalid() {
 }
 
 void PageWidget::scrollImage(int dy, const QRect& clip) {
-    const QRect area = clip & QRect(QPoint(0, 0), size());
+    const QRect area = clip & logicalRect();
     if (dy == 0 || area.isEmpty()) {
         return;
     }
-    if (std::abs(dy) >= area.height()) {
+    // Rows can be moved only when a logical pixel is a whole number of image rows; at other
+    // zooms the area is painted again.
+    const int rowsPerPixelTimes100 = scale() * zoom_;
+    if (std::abs(dy) >= area.height() || rowsPerPixelTimes100 % 100 != 0) {
         invalidate(area);
         return;
     }
-    const int factor = static_cast<int>(image_.devicePixelRatio());
+    const int factor = rowsPerPixelTimes100 / 100;
     const int left = area.left() * factor;
     const int top = area.top() * factor;
     const int bottom = (area.top() + area.height()) * factor;  // one past the last row
@@ -82,7 +118,7 @@ void PageWidget::scrollImage(int dy, const QRect& clip) {
         }
         invalidate(QRect(area.left(), area.top(), area.width(), dy));
     }
-    update(area);
+    showPainted(area);
 }
 
 void PageWidget::setShownText(const QString& text) {
@@ -113,7 +149,7 @@ void PageWidget::setReadingText(const QString& title, const QString& text) {
 
 void PageWidget::paintEvent(QPaintEvent* event) {
     const QRect target = event->rect();
-    const int factor = static_cast<int>(image_.devicePixelRatio());
+    const int factor = scale();
     const QRect source(target.topLeft() * factor, target.size() * factor);  // image pixels
     {
         QPainter painter(this);
@@ -127,10 +163,13 @@ void PageWidget::paintEvent(QPaintEvent* event) {
 }
 
 void PageWidget::resizeEvent(QResizeEvent* event) {
+    if (zoom_ == kNoZoom) {
+        logicalSize_ = event->size();
+    }
     makeImage();
     invalidateAll();
     if (resized_) {
-        resized_(event->size());
+        resized_(logicalSize_);
     }
 }
 

@@ -6,6 +6,10 @@
 // screen. The widget keeps the region that needs the reader's paint: all of it after a resize,
 // the uncovered strip after a scroll, whatever the reader invalidates.
 //
+// Zoom: the widget is the page's logical size times the zoom, and its image has as many more
+// pixels; the reader paints in logical units through a painter the image's pixel ratio scales.
+// Regions and rectangles given to or taken from it are logical.
+//
 // It also keeps, for screen readers (PageAccessible), the text its last paint left visible and
 // the whole text of the page the engine built last.
 #pragma once
@@ -29,6 +33,14 @@ class PageWidget final : public QWidget {
     void setResizeHandler(std::function<void(QSize)> handler);
     // Called once, after the first paint event has copied the image to the screen.
     void setFirstPaintHandler(std::function<void()> handler);
+
+    // The reader's page size and the zoom it is shown at; the widget takes the zoomed size.
+    void setZoomedSize(QSize logicalSize, int percent);
+    QSize logicalSize() const { return logicalSize_; }
+    QRect logicalRect() const { return QRect(QPoint(0, 0), logicalSize_); }
+    int zoom() const { return zoom_; }
+    // Schedules the widget's pixels under a logical region for the screen.
+    void showPainted(const QRegion& logical);
 
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
@@ -59,8 +71,11 @@ class PageWidget final : public QWidget {
   private:
     int scale() const;
     void makeImage();
+    QRegion zoomedRegion(const QRegion& logical) const;
 
     QImage image_;
+    QSize logicalSize_;
+    int zoom_ = 100;
     QRegion invalid_;
     QString shownText_;
     ReadingText readingText_;

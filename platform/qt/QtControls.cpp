@@ -1,7 +1,9 @@
 #include "platform/qt/QtControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "platform/qt/PageWidget.h"
 #include "platform/qt/PainterSurface.h"
 #include "platform/qt/QtDrawing.h"
+#include "platform/qt/Zoom.h"
 
 namespace velmora {
 
@@ -24,9 +27,9 @@ constexpr int kUnlimitedText = 32767;  // QLineEdit's own maximum
 
 // Whether a widget's place overlaps a rectangle, edges excluded (as two controls side by side
 // do not overlap).
-bool overlaps(const QRect& place, const Rect& rect) {
-    return place.left() < rect.right && rect.left < place.left() + place.width() &&
-           place.top() < rect.bottom && rect.top < place.top() + place.height();
+bool overlaps(const Rect& place, const Rect& rect) {
+    return place.left < rect.right && rect.left < place.right && place.top < rect.bottom &&
+           rect.top < place.bottom;
 }
 
 // Qt buttons take '&' as a mnemonic mark; the reader's labels show it as it is.
@@ -73,11 +76,57 @@ void QtControls::repaintOwnerDrawn() {
 
 void QtControls::moveOverlapping(int dy, Rect clip) {
     for (auto& [handle, control] : controls_) {
-        QWidget* widget = control.widget;
-        if (widget != nullptr && overlaps(widget->geometry(), clip)) {
-            widget->move(widget->x(), widget->y() + dy);
+        if (control.widget != nullptr && overlaps(control.place, clip)) {
+            control.place.top += dy;
+            control.place.bottom += dy;
+            showAtZoom(control);
         }
     }
+}
+
+// At 100 % the widget stands exactly at the reader's place.
+void QtControls::showAtZoom(Control& control) {
+    const int zoom = state_.zoomPercent;
+    control.widget->setGeometry(zoomed(control.place, zoom));
+    if (auto* button = qobject_cast<OwnerDrawnButton*>(control.widget)) {
+        button->setZoom(QSize(control.place.width(), control.place.height()), zoom);
+    }
+    auto* pictureButton = qobject_cast<QPushButton*>(control.widget);
+    if (pictureButton != nullptr && !control.picture.isNull() &&
+        pictureButton->iconSize() != zoomed(control.picture.size(), zoom)) {
+        showPicture(control, *pictureButton);
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(control.widget)) {
+        showCheckBoxAtZoom(*box, zoom);
+    }
+}
+
+// The box a check box ticks is the style's size, whatever the font: zoomed, a style sheet
+// gives it the zoomed size (and at 100 % the style's own look is left alone).
+void QtControls::showCheckBoxAtZoom(QCheckBox& box, int zoom) {
+    if (zoom == kNoZoom) {
+        if (!box.styleSheet().isEmpty()) {
+            box.setStyleSheet(QString());
+        }
+        return;
+    }
+    // The application's style: the box's own, once it has a sheet, answers with the sheet.
+    const int side = zoomed(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth), zoom);
+    box.setStyleSheet(
+        QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+}
+
+void QtControls::applyZoom() {
+    for (auto& [handle, control] : controls_) {
+        if (control.widget != nullptr) {
+            showAtZoom(control);
+        }
+    }
+}
+
+Rect QtControls::place(ControlHandle handle) const {
+    const Control* control = findControl(handle);
+    return control != nullptr ? control->place : Rect{};
 }
 
 // Bar buttons are the only bitmap buttons; every other enabled control is one of the page's.
@@ -303,15 +352,17 @@ ControlHandle QtControls::createControl(const ControlSettings& settings) {
         return 0;
     }
     lastError_ = 0;
-    widget->setGeometry(settings.x, settings.y, settings.width, settings.height);
-    widget->setVisible(settings.visible);
-    state_.window->watchControl(widget);
     const ControlHandle handle = nextControlHandle_++;
     Control& control = controls_[handle];
     control.widget = widget;
     control.kind = settings.kind;
     control.commandId = settings.commandId;
     control.text = settings.text != nullptr ? settings.text : "";
+    control.place =
+        Rect{settings.x, settings.y, settings.x + settings.width, settings.y + settings.height};
+    showAtZoom(control);
+    widget->setVisible(settings.visible);
+    state_.window->watchControl(widget);
     if (settings.kind != ControlKind::BitmapButton) {
         focusFirstChoiceLater();
     }
@@ -340,7 +391,8 @@ void QtControls::destroyControl(ControlHandle handle) {
 
 void QtControls::moveControl(ControlHandle handle, Rect place) {
     if (Control* control = findControl(handle)) {
-        control->widget->setGeometry(place.left, place.top, place.width(), place.height());
+        control->place = place;
+        showAtZoom(*control);
     }
 }
 
@@ -415,15 +467,26 @@ void QtControls::setButtonImage(ControlHandle handle, BitmapHandle bitmap) {
     }
     const QImage* image = drawing_.bitmaps().image(bitmap);
     if (image == nullptr) {
+        control->picture = QPixmap();
         button->setIcon(QIcon());
         return;
     }
-    const QPixmap pixmap = QPixmap::fromImage(*image);
+    control->picture = QPixmap::fromImage(*image);
+    showPicture(*control, *button);
+}
+
+// An icon is never drawn larger than its pixmap: zoomed, the picture is scaled first.
+void QtControls::showPicture(const Control& control, QPushButton& button) const {
+    const QSize size = zoomed(control.picture.size(), state_.zoomPercent);
+    const QPixmap pixmap =
+        size == control.picture.size()
+            ? control.picture
+            : control.picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QIcon icon;
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(pixmap, QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(pixmap.size());
+    button.setIcon(icon);
+    button.setIconSize(pixmap.size());
 }
 
 void QtControls::setSpokenName(ControlHandle handle, const char* name) {

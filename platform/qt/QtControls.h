@@ -2,8 +2,13 @@
 // that route their keys through the reader's filter, owner-drawn buttons draw through
 // WindowEvents::onDrawItem, push and bitmap buttons are QPushButtons and check boxes
 // QCheckBoxes. Controls carry their labels as accessible names.
+//
+// Zoom: each control keeps the place the reader gave it; its widget stands at that place times
+// the window's zoom (its font comes zoomed from the page area, a picture button's icon is
+// scaled), and the reader hears of nothing but its own places.
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -14,7 +19,9 @@
 #include "platform/Controls.h"
 #include "platform/qt/QtWindowState.h"
 
+class QCheckBox;
 class QPainter;
+class QPushButton;
 
 namespace velmora {
 
@@ -50,6 +57,11 @@ class QtControls final : public Controls {
     // Sends a bar button's command as its click would, when the button is shown and enabled.
     void pressBarButton(int commandId);
 
+    // The window's zoom changed: every widget takes its place at the new zoom.
+    void applyZoom();
+    // The place the reader gave a live control, in its own units; empty for none.
+    Rect place(ControlHandle control) const;
+
     // The window goes and its widgets with it: every handle is forgotten.
     void releaseAll();
 
@@ -75,12 +87,17 @@ class QtControls final : public Controls {
         int commandId = 0;
         std::string text;  // the label as given (push buttons, check boxes, bitmap buttons)
         KeyFilter* keyFilter = nullptr;
+        Rect place;       // as the reader gave it
+        QPixmap picture;  // a picture button's picture, unzoomed
     };
 
     Control* findControl(ControlHandle handle);
     const Control* findControl(ControlHandle handle) const;
     QWidget* makeControlWidget(const ControlSettings& settings);
     void connectClicks(QWidget* widget, int commandId);
+    void showAtZoom(Control& control);
+    void showPicture(const Control& control, QPushButton& button) const;
+    static void showCheckBoxAtZoom(QCheckBox& box, int zoom);
     void drawItem(int commandId, QPainter& painter, Rect rect);
     void sendCommand(int commandId);
     bool isPageChoice(const Control& control) const;

@@ -6,6 +6,7 @@
 
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/PageWidget.h"
+#include "platform/qt/Zoom.h"
 
 namespace velmora {
 
@@ -80,6 +81,8 @@ Surface& QtDrawing::beginPaint() {
         paintRegion_ = page.takeInvalid();  // a paint outside updateNow takes what is invalid
     }
     painter_.begin(&page.image());
+    // Zoomed, pictures are scaled with the page: smoothly, as the text is drawn at that size.
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, state_.zoomPercent != kNoZoom);
     painter_.setClipRegion(paintRegion_);
     painter_.fillRect(paintRegion_.boundingRect(), Qt::white);  // the background is erased
     pageText_.clear();
@@ -97,8 +100,8 @@ void QtDrawing::endPaint() {
     painter_.end();
     if (state_.window != nullptr) {
         PageWidget& page = state_.window->page();
-        page.update(paintRegion_);
-        page.setShownText(pageText_.visibleText(page.rect()));
+        page.showPainted(paintRegion_);
+        page.setShownText(pageText_.visibleText(page.logicalRect()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "platform/qt/QtDrawing.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/WindowActivation.h"
+#include "platform/qt/Zoom.h"
 
 namespace velmora {
 
@@ -95,6 +97,7 @@ bool QtWindow::createMainWindow(const MainWindowSettings& settings) {
     reportedSize_ = QSize();
     state_.window->setWindowIcon(windowIcon(settings.iconResource));
     connectHandlers();
+    showAtZoom(startZoom());  // before the reader creates any control
     if (settings.className != nullptr && settings.className[0] != '\0') {
         channel_ = std::make_unique<ComeForwardChannel>(
             [this](const QByteArray& token) { comeForward(token); });
@@ -124,6 +127,9 @@ void QtWindow::connectHandlers() {
     handlers.choose = [this](int number) { controls_.chooseNth(number); };
     handlers.barCommand = [this](int commandId) { controls_.pressBarButton(commandId); };
     handlers.frameKnown = [this](QSize frameExtra) { fitFrame(frameExtra); };
+    handlers.zoomChosen = [this](int percent) { setZoom(percent); };
+    handlers.zoomStep = [this](bool larger) { stepZoom(larger); };
+    handlers.zoomFits = [this](int percent) { return zoomFits(percent); };
     window.setHandlers(std::move(handlers));
     window.page().setResizeHandler([this](QSize size) { reportSize(size); });
     // The first page's sound starts once the page is on the screen, an event-loop turn later.
@@ -142,7 +148,7 @@ void QtWindow::showMainWindow() {
     shown_ = true;
     state_.window->show();
     state_.window->page().setFocus(Qt::OtherFocusReason);
-    reportSize(state_.window->page().size());
+    reportSize(state_.window->page().logicalSize());
     invalidateAll();
     updateNow();
 }
@@ -171,6 +177,62 @@ void QtWindow::fitFrame(QSize frameExtra) {
     state_.window->setWindowSize(windowSize_ - frameExtra);
 }
 
+// --- zoom
+// ------------------------------------------------------------------------------------------
+
+QSize QtWindow::availableArea() const {
+    if (availableArea_.isValid()) {
+        return availableArea_;
+    }
+    QScreen* screen =
+        state_.window != nullptr ? state_.window->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().size() : QSize();
+}
+
+bool QtWindow::zoomFits(int percent) const {
+    return percent == kNoZoom || velmora::zoomFits(percent, windowSize_, availableArea());
+}
+
+// The zoom remembered, as far as the screen takes it; on a first start the rule for small
+// windows.
+int QtWindow::startZoom() const {
+    const QSize available = availableArea();
+    if (const std::optional<int> remembered = rememberedZoom()) {
+        return fittingZoomAtMost(*remembered, windowSize_, available);
+    }
+    return firstStartZoom(windowSize_.width(), windowSize_.height(), available.width(),
+                          available.height());
+}
+
+bool QtWindow::setZoom(int percent) {
+    if (state_.window == nullptr || !isOfferedZoom(percent) || !zoomFits(percent)) {
+        return false;
+    }
+    rememberZoom(percent);
+    if (percent != state_.zoomPercent) {
+        showAtZoom(percent);
+        if (shown_) {
+            invalidateAll();
+            updateNow();
+        }
+    }
+    return true;
+}
+
+void QtWindow::stepZoom(bool larger) {
+    if (const std::optional<int> next = neighbourZoom(state_.zoomPercent, larger)) {
+        setZoom(*next);
+    }
+}
+
+// The page area keeps its logical width, so its lines break as before; its logical height
+// follows the zoom, and the reader hears of it as of any new size.
+void QtWindow::showAtZoom(int percent) {
+    state_.zoomPercent = percent;
+    state_.window->setZoom(percent);
+    controls_.applyZoom();
+}
+
 int QtWindow::runMessageLoop() {
     if (!quitPosted_) {
         QEventLoop loop;
@@ -186,7 +248,7 @@ Rect QtWindow::clientRect() {
     if (state_.window == nullptr) {
         return Rect{};
     }
-    const QSize size = state_.window->page().size();
+    const QSize size = state_.window->page().logicalSize();
     return Rect{0, 0, size.width(), size.height()};
 }
 

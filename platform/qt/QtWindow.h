@@ -18,6 +18,15 @@
 // timers go). Quit ends runMessageLoop with its exit code (at once, if it comes before the loop
 // runs). Closing the window never ends the application by itself.
 //
+// Zoom: View ▸ Zoom and Ctrl+Plus, Ctrl+Minus, Ctrl+0 draw the whole window larger without a
+// new layout (platform/qt/Zoom.h): clientRect(), the sizes the reader hears and the places it
+// gives its controls stay in the window's logical units, at every zoom. The window keeps its
+// height and grows in width, so the page keeps its logical width (its lines break as at 100 %)
+// and its logical height shrinks, which the reader hears as a new size. Only zooms whose window
+// fits in the screen's available area are offered. The choice is remembered for the next
+// start; a first start picks the largest zoom that fits when the window would take less than
+// 40 % of the screen's width.
+//
 // Single instance: a window created with a class name listens on the per-user local socket of
 // that name for the request to come forward (QtSystem sends it). On one the window is shown
 // again if minimised (maximised stays maximised), put on top, raised and activated with the
@@ -79,6 +88,15 @@ class QtWindow final : public Window {
     bool timerSet(int timerId) const;
     // Posted messages not yet run.
     int pendingPostedMessages() const { return pendingPosted_; }
+    // The zoom the window is drawn at, in percent.
+    int zoom() const { return state_.zoomPercent; }
+    // Draws the window at a zoom of the list, remembered for the next start; false (and
+    // nothing changes) when the window would not fit on the screen at that zoom.
+    bool setZoom(int percent);
+    bool zoomFits(int percent) const;
+    // The screen area the window may take, in place of its screen's available geometry (tests
+    // give the small offscreen screen a larger one); an invalid size goes back to the screen's.
+    void setAvailableArea(QSize area) { availableArea_ = area; }
     // How many requests to come forward this window has acted on.
     int comeForwardRequests() const { return comeForwardRequests_; }
     // The activation token of the last request acted on; empty when it carried none.
@@ -108,6 +126,10 @@ class QtWindow final : public Window {
     void reportSize(QSize size);
     void fitFrame(QSize frameExtra);
     void comeForward(const QByteArray& token);
+    QSize availableArea() const;
+    int startZoom() const;
+    void showAtZoom(int percent);
+    void stepZoom(bool larger);
     QIcon windowIcon(int resourceId);
     void onTimer(int timerId);
     void killAllTimers();
@@ -119,6 +141,7 @@ class QtWindow final : public Window {
     std::map<int, QStringList> icons_;
     bool paintScheduled_ = false;
     QSize windowSize_;  // the size the reader asked for, frame included
+    QSize availableArea_;
     bool frameFitted_ = false;
     bool shown_ = false;
     QSize reportedSize_;

@@ -16,6 +16,9 @@ struct QtWindowState {
     QObject context;
     WindowEvents* events = nullptr;
     MainWindow* window = nullptr;  // owned by QtWindow; handed to deleteLater when destroyed
+    // The zoom the window is drawn at, in percent: widgets are this much larger than the
+    // rectangles the reader gives them (platform/qt/Zoom.h).
+    int zoomPercent = 100;
 };
 
 }  // namespace velmora

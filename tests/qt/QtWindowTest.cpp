@@ -45,10 +45,11 @@ TEST_F(QtWindowTest, TheWindowWithItsFrameHasTheAskedSizeAndThePageIsWhatIsLeft)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("The Lantern & the Key"));
 }
 
-TEST_F(QtWindowTest, TheMenuHasOnePopUpWhoseItemsSendTheirCommands) {
+TEST_F(QtWindowTest, TheMenuHasTheReadersPopUpWhoseItemsSendTheirCommandsThenView) {
     const QList<QAction*> bar = window()->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 1);
+    ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&Menu"));
+    EXPECT_EQ(bar[1]->text(), QStringLiteral("&View")) << "the window's own, after the reader's";
     const QList<QAction*> items = bar[0]->menu()->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("&Begin"));

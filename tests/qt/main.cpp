@@ -1,8 +1,11 @@
 // The Qt backend's tests need one QApplication for the whole run; without a display they use
-// the offscreen platform plugin.
+// the offscreen platform plugin. User settings (the remembered zoom) go to a folder of the
+// run's own, never to the user's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -25,5 +28,8 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     return RUN_ALL_TESTS();
 }
