@@ -35,21 +35,23 @@ QFont zoomedFont(const QFont& font, int percent) {
     return scaled;
 }
 
-bool zoomFits(int percent, QSize logicalWindow, QSize available) {
+bool zoomFits(int percent, QSize logicalWindow, QSize available, int smallestHeight) {
     return zoomed(logicalWindow.width(), percent) <= available.width() &&
-           logicalWindow.height() <= available.height();
+           logicalWindow.height() <= available.height() &&
+           unzoomed(logicalWindow.height(), percent) >= smallestHeight;
 }
 
-int largestFittingZoom(QSize logicalWindow, QSize available) {
-    return fittingZoomAtMost(std::end(kZoomPercents)[-1], logicalWindow, available);
+int largestFittingZoom(QSize logicalWindow, QSize available, int smallestHeight) {
+    return fittingZoomAtMost(std::end(kZoomPercents)[-1], logicalWindow, available, smallestHeight);
 }
 
-int fittingZoomAtMost(int percent, QSize logicalWindow, QSize available) {
+int fittingZoomAtMost(int percent, QSize logicalWindow, QSize available, int smallestHeight) {
     if (!isOfferedZoom(percent)) {
         return kNoZoom;
     }
     std::optional<int> candidate = percent;
-    while (candidate && *candidate > kNoZoom && !zoomFits(*candidate, logicalWindow, available)) {
+    while (candidate && *candidate > kNoZoom &&
+           !zoomFits(*candidate, logicalWindow, available, smallestHeight)) {
         candidate = neighbourZoom(*candidate, false);
     }
     return candidate.value_or(kNoZoom);
@@ -71,7 +73,8 @@ int firstStartZoom(int logicalWidth, int logicalHeight, int availableWidth, int 
         return kNoZoom;
     }
     return largestFittingZoom(QSize(logicalWidth, logicalHeight),
-                              QSize(availableWidth, availableHeight));
+                              QSize(availableWidth, availableHeight),
+                              kSmallestFirstStartWindowHeight);
 }
 
 std::optional<int> rememberedZoom() {

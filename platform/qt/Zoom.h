@@ -57,18 +57,25 @@ inline QRect zoomed(const QRect& logical, int percent) {
 // The font at the zoom: its pixel (or point) size multiplied.
 QFont zoomedFont(const QFont& font, int percent);
 
+// A zoomed window keeps its height, so its page shows less of itself. A zoom the reader
+// chooses may show as little as it likes; the zoom a first start picks leaves the page at
+// least as tall as the window on the smallest screen the reader is made for (92 % of 600 px).
+inline constexpr int kSmallestFirstStartWindowHeight = 552;
+
 // Whether a window of `logicalWindow` (its frame included), drawn at the zoom with its width
-// multiplied and its height kept, fits in `available`.
-bool zoomFits(int percent, QSize logicalWindow, QSize available);
+// multiplied and its height kept, fits in `available` and keeps at least `smallestHeight` of
+// its own units in height.
+bool zoomFits(int percent, QSize logicalWindow, QSize available, int smallestHeight = 0);
 // The largest zoom that fits, 100 % when none larger does.
-int largestFittingZoom(QSize logicalWindow, QSize available);
+int largestFittingZoom(QSize logicalWindow, QSize available, int smallestHeight = 0);
 // A zoom of the list at or below `percent` that fits; 100 % for a zoom not in the list.
-int fittingZoomAtMost(int percent, QSize logicalWindow, QSize available);
+int fittingZoomAtMost(int percent, QSize logicalWindow, QSize available, int smallestHeight = 0);
 // The next zoom of the list above (or below) `percent`, or nullopt at the end of the list.
 std::optional<int> neighbourZoom(int percent, bool larger);
 
 // The zoom of a first start, when no zoom was chosen yet: a window that takes less than 40 %
-// of the screen's width is drawn at the largest zoom that fits on the screen.
+// of the screen's width is drawn at the largest zoom that fits on the screen and leaves its
+// page as tall as on the smallest screen.
 int firstStartZoom(int logicalWidth, int logicalHeight, int availableWidth, int availableHeight);
 
 // The zoom the user chose last (QSettings of the organisation and application, or "velmora"

@@ -80,10 +80,12 @@ TEST(ZoomRules, AFirstStartZoomsASmallWindowAsFarAsTheScreenTakesIt) {
     const Case cases[] = {
         {"40 % of the width or more", 529, 706, 1024, 728, 100},
         {"exactly 40 %", 400, 300, 1000, 2000, 100},
-        {"small, but taller than the screen at 125 %", 744, 993, 1920, 1040, 100},
-        {"small, 200 % fits", 400, 500, 1920, 1040, 200},
-        {"small, 150 % fits and 175 % is too tall", 400, 600, 1920, 1040, 150},
-        {"small, 125 % fits and 150 % is too tall", 300, 800, 1000, 1100, 125},
+        {"1920 x 1080: 175 % leaves the page as tall as the smallest screen's", 744, 993, 1920,
+         1040, 175},
+        {"1366 x 768: 125 %", 529, 706, 1366, 728, 125},
+        {"a tall window: 200 %", 600, 1200, 1920, 1300, 200},
+        {"already below the smallest screen's height", 400, 500, 1920, 1040, 100},
+        {"taller than the screen", 300, 1200, 1000, 1100, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,9 +96,12 @@ TEST(ZoomRules, AFirstStartZoomsASmallWindowAsFarAsTheScreenTakesIt) {
 TEST(ZoomRules, ARememberedZoomTheScreenNoLongerTakesComesDownToOneItDoes) {
     const QSize window(400, 500);
     EXPECT_EQ(fittingZoomAtMost(175, window, QSize(1920, 1040)), 175);
-    EXPECT_EQ(fittingZoomAtMost(200, window, QSize(700, 700)), 125);
+    EXPECT_EQ(fittingZoomAtMost(200, window, QSize(700, 700)), 175) << "only the width grows";
+    EXPECT_EQ(fittingZoomAtMost(200, window, QSize(560, 700)), 125);
     EXPECT_EQ(fittingZoomAtMost(150, window, QSize(300, 300)), 100) << "100 % is always left";
     EXPECT_EQ(fittingZoomAtMost(133, window, QSize(1920, 1040)), 100) << "not a zoom of the menu";
+    EXPECT_EQ(fittingZoomAtMost(200, window, QSize(1920, 1040), 300), 150)
+        << "a smallest height: 500 px at 175 % leaves 286";
 }
 
 TEST(ZoomRules, EdgesAreZoomedOneByOneSoNeighboursStayNeighbours) {
@@ -120,12 +125,17 @@ class QtZoomTest : public QtReaderFixture {
     struct Layout {
         Rect client;
         QString text;
-        std::vector<Rect> places;
+        std::vector<Rect> places;      // every control, in focus order
+        std::vector<Rect> pagePlaces;  // the page's own buttons
     };
     Layout layout() {
-        Layout seen{qt().window().clientRect(), shownText(), {}};
+        Layout seen{qt().window().clientRect(), shownText(), {}, {}};
         for (const ControlHandle control : qt().controls().focusOrder()) {
             seen.places.push_back(qt().controls().place(control));
+        }
+        const PageControls& controls = reader().page().controls;
+        for (int i = 0; i < controls.buttonCount(); ++i) {
+            seen.pagePlaces.push_back(qt().controls().place(controls.buttonHandle(i)));
         }
         return seen;
     }
@@ -155,12 +165,16 @@ TEST_F(QtZoomTest, TheReadersLayoutIsTheSameAtEveryZoomAndOnlyTheWidgetsGrow) {
         SCOPED_TRACE(percent);
         zoomTo(percent);
         const Layout seen = layout();
-        EXPECT_EQ(seen.client, plain.client);
-        EXPECT_EQ(seen.text, plain.text) << "the same line breaks";
-        EXPECT_EQ(seen.places, plain.places);
+        EXPECT_EQ(seen.client.width(), plain.client.width());
+        EXPECT_EQ(seen.client.height(),
+                  percent == kNoZoom ? plain.client.height() : unzoomed(page()->height(), percent))
+            << "the page shows less of itself in height";
+        EXPECT_TRUE(plain.text.startsWith(seen.text)) << "the same line breaks, fewer lines shown";
+        EXPECT_EQ(seen.pagePlaces, plain.pagePlaces);
         EXPECT_EQ(page()->size(),
-                  zoomed(QSize(plain.client.width(), plain.client.height()), percent));
+                  zoomed(QSize(seen.client.width(), seen.client.height()), percent));
         EXPECT_GE(window()->width(), zoomed(plainWindow.width(), percent) - 1);
+        EXPECT_NEAR(window()->height(), plainWindow.height(), 2) << "the window keeps its height";
         const std::vector<ControlHandle> controls = qt().controls().focusOrder();
         for (std::size_t i = 0; i < controls.size(); ++i) {
             QWidget* widget = widgetOf(controls[i]);
@@ -294,7 +308,8 @@ TEST_F(QtZoomTest, AZoomWhoseWindowWouldNotFitOnTheScreenIsNotOffered) {
     const Case cases[] = {{plain, 100},
                           {zoomed(plain, 175), 175},
                           {zoomed(plain, 150) + QSize(30, 30), 150},
-                          {QSize(zoomed(plain.width(), 200), zoomed(plain.height(), 125)), 125},
+                          {QSize(zoomed(plain.width(), 125), plain.height()), 125},
+                          {QSize(zoomed(plain.width(), 200), plain.height() - 1), 100},
                           {kLargeScreen, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.largest);
@@ -332,8 +347,8 @@ TEST_F(QtZoomStartTest, TheZoomChosenIsTheNextStartsAsFarAsItsScreenTakesIt) {
     const Rect client = qt().window().clientRect();
     EXPECT_EQ(qt().window().pageWidget()->size(),
               zoomed(QSize(client.width(), client.height()), 150));
-    openOn(QSize(700, 700));
-    EXPECT_EQ(qt().window().zoom(), 125) << "a smaller screen";
+    openOn(QSize(560, 700));
+    EXPECT_EQ(qt().window().zoom(), 125) << "a narrower screen";
     openOn(kLargeScreen);
     EXPECT_EQ(qt().window().zoom(), 150) << "still remembered";
 }
@@ -364,12 +379,14 @@ TEST_F(QtZoomStartTest, AScrollMovesWholeRowsOrPaintsTheAreaAgain) {
     }
 }
 
-TEST_F(QtZoomStartTest, AFirstStartZoomsASmallWindowAndDoesNotRememberIt) {
+// The test screen makes a window of 414 x 552, as tall as the window on the smallest screen
+// the reader is made for: a first start does not make its page shorter still, however wide the
+// screen (the rule's table above has the windows a first start zooms), and remembers nothing.
+TEST_F(QtZoomStartTest, AFirstStartDoesNotShortenAWindowAsShortAsTheSmallestScreensOne) {
     openOn(kLargeScreen);  // 414 of 2400 pixels: less than 40 %
-    EXPECT_EQ(qt().window().zoom(), 200);
-    EXPECT_FALSE(rememberedZoom().has_value());
-    openOn(QSize(1000, 1400));  // 41 %
     EXPECT_EQ(qt().window().zoom(), 100);
+    EXPECT_FALSE(rememberedZoom().has_value());
+    ASSERT_TRUE(qt().window().setZoom(200)) << "a zoom the reader chooses may";
 }
 
 }  // namespace
