@@ -6,6 +6,8 @@
 // - the icon 420 from resources/icon/velmora-420-256.png,
 // - the book's pictures and waves as the resource list of `velmora build` names them.
 //
+// And the way past the splash pages that every benchmark of the whole reader takes.
+//
 // Needs VELMORA_SOURCE_DIR and VELMORA_BOOK_RESOURCE_LIST (the generated resources.txt).
 #pragma once
 
@@ -18,6 +20,8 @@
 
 #include "platform/qt/QtPlatform.h"
 #include "resources/ProgramResources.h"
+#include "shell/NavigationBar.h"
+#include "shell/Reader.h"
 
 namespace velmora::bench {
 
@@ -87,6 +91,19 @@ inline void registerReaderResources(QtPlatform& platform, const ReaderResourceFi
         platform.registerWave(wave.name, wave.path);
     }
     platform.registerIcon(kIconResource, files.icon);
+}
+
+// From a reader just started: past the two splash pages (their timer fired by hand) and Next
+// pressed, to the story's first page. False when a splash timer was not set.
+inline bool goPastTheSplashPages(QtPlatform& platform, Reader& reader) {
+    platform.runQueuedEvents();
+    bool fired = platform.window().fireTimer(kSplashTimer);
+    platform.runQueuedEvents();
+    fired = fired && platform.window().fireTimer(kSplashTimer);
+    platform.runQueuedEvents();
+    reader.onCommand(kNextCommand, 0);
+    platform.runQueuedEvents();
+    return fired;
 }
 
 }  // namespace velmora::bench

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QTest>
 #include <cstdio>
 #include <random>
@@ -32,23 +31,10 @@
 namespace velmora {
 namespace {
 
-constexpr int kSettleRounds = 50;
 constexpr int kWarmTurns = 100;
 constexpr int kTurns = 10000;
 constexpr int kJumpEvery = 8;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
-
-// Runs what the event loop has queued (posted messages, scheduled paints, deferred deletions)
-// until nothing of the platform's is left.
-void settle(QtPlatform& platform) {
-    for (int round = 0; round < kSettleRounds; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform.window().pendingPostedMessages() == 0 && round > 0) {
-            break;
-        }
-    }
-}
 
 // The resident set of this process in bytes: the second field of /proc/self/statm, in pages.
 double residentBytes() {
@@ -73,15 +59,7 @@ struct TurningReader {
                                                        : MessageBoxAnswer::Ok;
         });
         started = folder.made() && reader.startUp();
-        if (started) {
-            settle(platform);
-            started = platform.window().fireTimer(kSplashTimer);
-            settle(platform);
-            started = started && platform.window().fireTimer(kSplashTimer);
-            settle(platform);
-            reader.onCommand(kNextCommand, 0);
-            settle(platform);
-        }
+        started = started && bench::goPastTheSplashPages(platform, reader);
         for (int page = kStoryStartPage; page <= kParagraphCount; ++page) {
             if (reader.page().story.paragraphEntry(page).block != -1) {
                 storyPages.push_back(page);
@@ -109,7 +87,7 @@ struct TurningReader {
         std::vector<QWidget*> buttons = shownButtons();
         if (buttons.empty()) {
             QTest::keyClick(platform.window().pageWidget(), Qt::Key_End);
-            settle(platform);
+            platform.runQueuedEvents();
             buttons = shownButtons();
         }
         const int before = reader.state().currentPage;
@@ -118,12 +96,12 @@ struct TurningReader {
         if (!buttons.empty() && !oneIn(kJumpEvery)) {
             QWidget* button = buttons[below(static_cast<int>(buttons.size()))];
             QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-            settle(platform);
+            platform.runQueuedEvents();
         }
         if (reader.state().currentPage == before) {
             const int page = storyPages[below(static_cast<int>(storyPages.size()))];
             reader.navigation().goToPage(page, NavigationMode::IntoMainSection);
-            settle(platform);
+            platform.runQueuedEvents();
             ++jumps;
         }
         pagesVisited.insert(reader.state().currentPage);

@@ -73,18 +73,6 @@ class PagePaints final : public QObject {
     bool awaitedPainted_ = false;
 };
 
-// Runs what the event loop has queued (posted messages, scheduled paints, deferred deletions)
-// until nothing of the platform's is left.
-void settle(QtPlatform& platform) {
-    for (int round = 0; round < kSettleRounds; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform.window().pendingPostedMessages() == 0 && round > 0) {
-            break;
-        }
-    }
-}
-
 // The reader on the Qt backend, started on a fresh progress file in its own folder and taken
 // past the splash pages to the story's first page. Message boxes are answered, and counted.
 struct QtStoryReader {
@@ -98,13 +86,7 @@ struct QtStoryReader {
         started = folder.made() && reader.startUp();
         if (started) {
             pagePaints.watch(platform.window().pageWidget());
-            settle(platform);
-            started = platform.window().fireTimer(kSplashTimer);
-            settle(platform);
-            started = started && platform.window().fireTimer(kSplashTimer);
-            settle(platform);
-            reader.onCommand(kNextCommand, 0);
-            settle(platform);
+            started = bench::goPastTheSplashPages(platform, reader);
         }
     }
     int currentPage() const { return reader.state().currentPage; }
@@ -112,9 +94,9 @@ struct QtStoryReader {
     // is hidden and cannot be clicked).
     void goTo(int page) {
         reader.navigation().goToPage(page, NavigationMode::StayInSection);
-        settle(platform);
+        platform.runQueuedEvents();
         QTest::keyClick(platform.window().pageWidget(), Qt::Key_End);
-        settle(platform);
+        platform.runQueuedEvents();
     }
     // The widget of the shown page's button labelled `label`, or null.
     QWidget* button(std::string_view label) {

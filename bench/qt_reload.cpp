@@ -68,17 +68,6 @@ class PagePaints final : public QObject {
     int paints_ = 0;
 };
 
-// Runs what the event loop has queued until nothing of the platform's is left.
-void settle(QtPlatform& platform) {
-    for (int round = 0; round < kSettleRounds; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform.window().pendingPostedMessages() == 0 && round > 0) {
-            break;
-        }
-    }
-}
-
 // Runs the event loop until the page area has been painted after `paintsBefore`.
 bool paintedSince(const PagePaints& paints, int paintsBefore) {
     for (int round = 0; round < kSettleRounds && paints.paints() == paintsBefore; ++round) {
@@ -100,9 +89,9 @@ struct QtPreviewOfGeneratedBook {
                   session.open() && startReader();
         if (started) {
             pagePaints.watch(platform.window().pageWidget());
-            settle(platform);
+            platform.runQueuedEvents();
             started = session.goToParagraph(bench::kEditedParagraphName).empty();
-            settle(platform);
+            platform.runQueuedEvents();
         }
     }
     std::filesystem::path bookFolder() const { return folder.path() / "book"; }

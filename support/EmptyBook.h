@@ -5,6 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "story/Book.h"
 
@@ -24,6 +27,26 @@ struct EmptyBook {
     std::array<VariableDefinition, kVariableCount> variables{};
     std::array<RestartDefinition, kRestartPointCount> restarts{};
     Book book;
+};
+
+// An empty book with one paragraph of the given words in one block: for texts the compiler
+// would refuse or rewrite.
+struct OneParagraphBook : EmptyBook {
+    OneParagraphBook(int paragraph, const std::vector<std::string>& words) {
+        for (const std::string& word : words) {
+            offsets.push_back(static_cast<std::uint16_t>(pool.size()));
+            pool += word;
+            pool += '\0';
+        }
+        block = {offsets.data(), static_cast<std::int32_t>(offsets.size()), pool.data(),
+                 static_cast<std::int32_t>(pool.size())};
+        paragraphs[paragraph] = {0, 0, static_cast<std::int32_t>(offsets.size())};
+        book.blocks = &block;
+        book.blockCount = 1;
+    }
+    std::string pool;
+    std::vector<std::uint16_t> offsets;
+    TextBlock block;
 };
 
 }  // namespace velmora::support

@@ -10,6 +10,8 @@
 // Sans by pixel height; the window font is 14 pixels (16 high, 7 wide on average).
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 
 #include "platform/PlatformRoles.h"
@@ -52,6 +54,22 @@ class QtPlatform {
     }
     // A wave file for a sound resource name.
     void registerWave(const QString& name, const QString& path) { sound_.registerWave(name, path); }
+
+    // --- driving the window from a program --------------------------------------------------
+    // Runs what the event loop has queued (posted messages, scheduled paints, deferred
+    // deletions) until nothing of the platform's is left: a bounded number of rounds, never a
+    // wait. For programs that drive the window without running its loop: tests, benchmarks,
+    // the stress run.
+    void runQueuedEvents() {
+        constexpr int kRounds = 50;
+        for (int round = 0; round < kRounds; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (window_.pendingPostedMessages() == 0 && round > 0) {
+                break;
+            }
+        }
+    }
 
   private:
     // Declared first so that it goes last: what hangs off its context dies with it.

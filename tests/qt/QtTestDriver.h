@@ -18,17 +18,9 @@
 
 namespace velmora::test {
 
-// Runs what the event loop has queued (posted messages, scheduled paints, deferred deletions)
-// until nothing of the platform's is left; a bounded number of rounds, never a wait.
+// Runs what the event loop has queued, as a person's next look at the window would find it.
 inline void settle(QtPlatform& platform) {
-    constexpr int kRounds = 50;
-    for (int round = 0; round < kRounds; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform.window().pendingPostedMessages() == 0 && round > 0) {
-            break;
-        }
-    }
+    platform.runQueuedEvents();
 }
 
 class QtTestDriver final : public contract::BackendDriver {

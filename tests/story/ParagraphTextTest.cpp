@@ -24,22 +24,8 @@ std::unique_ptr<CompiledBook> compile(std::string_view text) {
 
 // A book made by hand, one paragraph (number 1, page index 2) of the given words: for texts
 // the compiler would refuse.
-struct HandMadeBook : support::EmptyBook {
-    explicit HandMadeBook(const std::vector<std::string>& words) {
-        for (const std::string& word : words) {
-            offsets.push_back(static_cast<std::uint16_t>(pool.size()));
-            pool += word;
-            pool += '\0';
-        }
-        block = {offsets.data(), static_cast<std::int32_t>(offsets.size()), pool.data(),
-                 static_cast<std::int32_t>(pool.size())};
-        paragraphs[1] = {0, 0, static_cast<std::int32_t>(words.size())};
-        book.blocks = &block;
-        book.blockCount = 1;
-    }
-    std::string pool;
-    std::vector<std::uint16_t> offsets;
-    TextBlock block;
+struct HandMadeBook : support::OneParagraphBook {
+    explicit HandMadeBook(const std::vector<std::string>& words) : OneParagraphBook(1, words) {}
 };
 
 struct Reader {

@@ -150,22 +150,9 @@ TEST(StoryDatabase, APlacedPicturesAltTextIsFoundByItsBitmap) {
 }
 
 // One paragraph, 10, made of the given words in one block.
-struct OneParagraphBook : support::EmptyBook {
-    explicit OneParagraphBook(const std::vector<std::string>& words) {
-        for (const std::string& word : words) {
-            offsets.push_back(static_cast<std::uint16_t>(pool.size()));
-            pool += word;
-            pool += '\0';
-        }
-        block = {offsets.data(), static_cast<std::int32_t>(offsets.size()), pool.data(),
-                 static_cast<std::int32_t>(pool.size())};
-        book.blocks = &block;
-        book.blockCount = 1;
-        paragraphs[10] = {0, 0, static_cast<std::int32_t>(offsets.size())};
-    }
-    std::string pool;
-    std::vector<std::uint16_t> offsets;
-    TextBlock block;
+struct OneParagraphBook : support::OneParagraphBook {
+    explicit OneParagraphBook(const std::vector<std::string>& words)
+        : support::OneParagraphBook(10, words) {}
 };
 
 TEST(ParagraphTitle, IsTheProseOfThePagesFirstTitle) {

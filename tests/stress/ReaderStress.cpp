@@ -25,21 +25,8 @@ namespace velmora::stress {
 
 namespace {
 
-constexpr int kSettleRounds = 50;
 constexpr int kLongAnswerLength = 10000;
 constexpr int kNavigationBarButtons = 6;
-
-// Runs what the event loop has queued (posted messages, scheduled paints, deferred deletions)
-// until nothing of the platform's is left; a bounded number of rounds, never a wait.
-void settle(QtPlatform& platform) {
-    for (int round = 0; round < kSettleRounds; ++round) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform.window().pendingPostedMessages() == 0 && round > 0) {
-            break;
-        }
-    }
-}
 
 // What a closing reader wrote to its progress file, and what a starting one read from it.
 struct SavedProgress {
@@ -215,7 +202,7 @@ class StressRun {
             ++report_.restarts;
             compareWithSaved(loaded);
         }
-        settle(*platform_);
+        platform_->runQueuedEvents();
         return report_.failure.empty();
     }
 
@@ -244,7 +231,7 @@ class StressRun {
         saved_ = SavedProgress{reader_->page().story.progressState(), reader_->state().mainPage,
                                reader_->soundSetting()};
         reader_.reset();
-        settle(*platform_);
+        platform_->runQueuedEvents();
         platform_.reset();
         clock_.reset();
     }
@@ -252,7 +239,7 @@ class StressRun {
     // Closes the window as a person would (its close box).
     void closeReader() {
         platform_->window().mainWindow()->close();
-        settle(*platform_);
+        platform_->runQueuedEvents();
         if (platform_->window().mainWindow() != nullptr) {
             fail("the window did not close");
             return;
@@ -298,7 +285,7 @@ class StressRun {
         } else {
             playChosenInput(*window);
         }
-        settle(*platform_);
+        platform_->runQueuedEvents();
         if (platform_->window().mainWindow() == nullptr) {
             saveAndDestroyReader();
             startReader();
