@@ -1,5 +1,6 @@
 #include "platform/qt/ComeForwardChannel.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -47,12 +48,20 @@ bool isOwnTemporaryFolder(const QString& folder) {
     return isPrivateFolder(info) && (info->st_mode & 07777) == 0700;
 }
 
-// Makes the folder when it is missing. One just made gets its mode whatever the umask took
-// away: nobody else can have made it in between.
+// Makes the folder when it is missing. One just made gets its whole mode back if the umask
+// took some of it, through the folder opened without following a link, so that nothing put
+// in its place meanwhile is changed.
 bool makeOwnTemporaryFolder(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) == 0) {
-        ::chmod(path.constData(), 0700);
+        const int made = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        if (made >= 0 && ::fstat(made, &info) == 0 && info.st_uid == ::getuid()) {
+            ::fchmod(made, 0700);
+        }
+        if (made >= 0) {
+            ::close(made);
+        }
     }
     return isOwnTemporaryFolder(folder);
 }
@@ -95,7 +104,7 @@ bool someoneListens(const QString& path) {
 bool clearSocketPath(const QString& path) {
     const std::optional<struct stat> info = statNotFollowing(path);
     if (!info) {
-        return errno == ENOENT;
+        return true;  // nothing there (or nothing Qt could listen at either)
     }
     if (!isSocket(info)) {
         return false;
@@ -171,7 +180,7 @@ QString ComeForwardChannel::socketFolder(const SocketBases& bases) {
     if (usableRuntimeFolder(bases.runtimeFolder)) {
         return bases.runtimeFolder;
     }
-    if (bases.temporaryFolder.isEmpty()) {
+    if (!bases.temporaryFolder.startsWith(QLatin1Char('/'))) {
         return {};
     }
     const QString own =
