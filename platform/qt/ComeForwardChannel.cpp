@@ -223,7 +223,7 @@ void ComeForwardChannel::acceptConnections() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         if (connectionsHeld() > kConnectionLimit) {
             socket->abort();
-            delete socket;  // not yet connected to anything, so not inside one of its signals
+            delete socket;  // none of its signals is being handled: it has none connected yet
             continue;
         }
         holdConnection(socket);
@@ -234,7 +234,11 @@ void ComeForwardChannel::holdConnection(QLocalSocket* socket) {
     socket->setReadBufferSize(kReadLimit);  // a client that says more is not read into memory
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-    QTimer::singleShot(idleLimit_, socket, [socket] { socket->abort(); });
+    // Deleted here too: a socket whose client has already gone says "disconnected" no more.
+    QTimer::singleShot(idleLimit_, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     if (socket->bytesAvailable() > 0) {
         readRequest(socket);
     }
