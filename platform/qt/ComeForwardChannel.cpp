@@ -1,6 +1,8 @@
 #include "platform/qt/ComeForwardChannel.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace velmora {
 
@@ -18,16 +21,64 @@ namespace {
 
 constexpr int kConnectWaitMs = 1000;
 constexpr int kWriteWaitMs = 1000;
-constexpr int kIdleLimitMs = 2000;  // a connection that sends no whole request is dropped
 
-// Whether a server listens under the name, found where QLocalSocket looks for it: an absolute
-// path as it is, any other name in the temporary folder. A plain non-blocking connect answers
-// at once, without setting up a QLocalSocket: a file nobody listens on (left by a reader that
-// crashed) refuses it, a missing file is not found, and a server whose queue is full still
-// listens.
-bool someoneListens(const QString& name) {
-    const QString path =
-        name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+std::optional<struct stat> statNotFollowing(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+// A directory of this user's, not a symbolic link, that group and others cannot enter.
+bool isPrivateFolder(const std::optional<struct stat>& info) {
+    return info && S_ISDIR(info->st_mode) && info->st_uid == ::getuid() &&
+           (info->st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// What the runtime folder must be to hold the sockets.
+bool usableRuntimeFolder(const QString& folder) {
+    return folder.startsWith(QLatin1Char('/')) && isPrivateFolder(statNotFollowing(folder));
+}
+
+// The folder made in the temporary folder: anyone may have made that name first, so it is
+// used only while it is exactly what this user makes.
+bool isOwnTemporaryFolder(const QString& folder) {
+    const std::optional<struct stat> info = statNotFollowing(folder);
+    return isPrivateFolder(info) && (info->st_mode & 07777) == 0700;
+}
+
+// Makes the folder when it is missing. One just made gets its whole mode back if the umask
+// took some of it, through the folder opened without following a link, so that nothing put
+// in its place meanwhile is changed.
+bool makeOwnTemporaryFolder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) == 0) {
+        const int made = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        if (made >= 0 && ::fstat(made, &info) == 0 && info.st_uid == ::getuid()) {
+            ::fchmod(made, 0700);
+        }
+        if (made >= 0) {
+            ::close(made);
+        }
+    }
+    return isOwnTemporaryFolder(folder);
+}
+
+bool isSocket(const std::optional<struct stat>& info) {
+    return info && S_ISSOCK(info->st_mode);
+}
+
+bool inPrivateFolder(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 && isPrivateFolder(statNotFollowing(path.first(slash)));
+}
+
+// Whether a server listens at the path. A plain non-blocking connect answers at once, without
+// setting up a QLocalSocket: a file nobody listens on (left by a reader that crashed) refuses
+// it, a missing file is not found, and a server whose queue is full still listens.
+bool someoneListens(const QString& path) {
     const QByteArray file = QFile::encodeName(path);
     sockaddr_un address{};
     if (static_cast<std::size_t>(file.size()) >= sizeof address.sun_path) {
@@ -44,6 +95,24 @@ bool someoneListens(const QString& name) {
         errno == EAGAIN || errno == EINPROGRESS;
     ::close(probe);
     return answered;
+}
+
+// Makes room at the path for a new socket: nothing there, a socket nobody answers on (left by
+// a reader that crashed), or a socket of another user's (who could only have put it in this
+// user's folder with more rights than this user has). A running reader's socket and anything
+// that is not a socket are left alone.
+bool clearSocketPath(const QString& path) {
+    const std::optional<struct stat> info = statNotFollowing(path);
+    if (!info) {
+        return true;  // nothing there (or nothing Qt could listen at either)
+    }
+    if (!isSocket(info)) {
+        return false;
+    }
+    if (info->st_uid == ::getuid() && someoneListens(path)) {
+        return false;  // another reader answers at this path
+    }
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
 bool isTokenCharacter(char c) {
@@ -103,39 +172,75 @@ ComeForwardChannel::ComeForwardChannel(ComeForwardHandler comeForward, QObject* 
     connect(&server_, &QLocalServer::newConnection, this, &ComeForwardChannel::acceptConnections);
 }
 
-QString ComeForwardChannel::serverName(const char* className) {
-    return QString::fromLatin1(className != nullptr ? className : "") + QLatin1Char('-') +
-           QString::number(getuid());
+ComeForwardChannel::SocketBases ComeForwardChannel::SocketBases::fromEnvironment() {
+    return SocketBases{qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()};
 }
 
-bool ComeForwardChannel::listen(const QString& name) {
-    // Qt puts a user-only socket in place by renaming it over whatever has the name, so a
-    // running reader has to be asked first.
-    if (someoneListens(name)) {
-        return false;  // another reader answers under this name
+QString ComeForwardChannel::socketFolder(const SocketBases& bases) {
+    if (usableRuntimeFolder(bases.runtimeFolder)) {
+        return bases.runtimeFolder;
     }
-    if (server_.listen(name)) {
-        return true;
+    if (!bases.temporaryFolder.startsWith(QLatin1Char('/'))) {
+        return {};
     }
-    if (server_.serverError() != QAbstractSocket::AddressInUseError) {
+    const QString own =
+        bases.temporaryFolder + QLatin1String("/velmora-") + QString::number(::getuid());
+    return makeOwnTemporaryFolder(own) ? own : QString();
+}
+
+QString ComeForwardChannel::socketPath(const SocketBases& bases, const char* className) {
+    const QString folder = socketFolder(bases);
+    if (folder.isEmpty()) {
+        return {};
+    }
+    return folder + QLatin1Char('/') + QString::fromLatin1(className != nullptr ? className : "");
+}
+
+QString ComeForwardChannel::serverName(const char* className) {
+    return socketPath(SocketBases::fromEnvironment(), className);
+}
+
+// Qt puts a user-only socket in place by renaming it over whatever has the name, so the path
+// is looked at first.
+bool ComeForwardChannel::listen(const QString& path) {
+    if (!inPrivateFolder(path) || !clearSocketPath(path)) {
         return false;
     }
-    QLocalServer::removeServer(name);  // left behind by a reader that crashed
-    return server_.listen(name);
+    return server_.listen(path);
 }
 
 void ComeForwardChannel::close() {
     server_.close();
 }
 
+int ComeForwardChannel::connectionsHeld() const {
+    return static_cast<int>(server_.findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size());
+}
+
+// Every waiting connection is taken, so that none is left in the queue; those past the limit
+// are closed at once, before anything of theirs is read.
 void ComeForwardChannel::acceptConnections() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        QTimer::singleShot(kIdleLimitMs, socket, [socket] { socket->abort(); });
-        if (socket->bytesAvailable() > 0) {
-            readRequest(socket);
+        if (connectionsHeld() > kConnectionLimit) {
+            socket->abort();
+            delete socket;  // none of its signals is being handled: it has none connected yet
+            continue;
         }
+        holdConnection(socket);
+    }
+}
+
+void ComeForwardChannel::holdConnection(QLocalSocket* socket) {
+    socket->setReadBufferSize(kReadLimit);  // a client that says more is not read into memory
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+    // Deleted here too: a socket whose client has already gone says "disconnected" no more.
+    QTimer::singleShot(idleLimit_, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    if (socket->bytesAvailable() > 0) {
+        readRequest(socket);
     }
 }
 
@@ -153,9 +258,14 @@ void ComeForwardChannel::readRequest(QLocalSocket* socket) {
     }
 }
 
-bool ComeForwardChannel::sendRequest(const QString& name, QByteArrayView token) {
+// Only a socket of this user's is spoken to: another user's may be anything listening.
+bool ComeForwardChannel::sendRequest(const QString& path, QByteArrayView token) {
+    const std::optional<struct stat> info = statNotFollowing(path);
+    if (!inPrivateFolder(path) || !isSocket(info) || info->st_uid != ::getuid()) {
+        return false;
+    }
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(kConnectWaitMs)) {
         return false;
     }

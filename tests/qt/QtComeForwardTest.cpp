@@ -4,7 +4,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMainWindow>
@@ -115,12 +114,14 @@ TEST_F(QtComeForwardTest, AMinimisedWindowIsShownAgainAndKeepsBeingMaximised) {
 }
 
 TEST_F(QtComeForwardTest, OnlyItsUserCanConnect) {
-    const QString path =
-        QDir::tempPath() + QLatin1Char('/') + ComeForwardChannel::serverName(className.c_str());
+    const QString path = ComeForwardChannel::serverName(className.c_str());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & others, QFileDevice::Permissions())
+        << "nor can anyone else enter its folder";
 }
 
 TEST_F(QtComeForwardTest, NobodyListensOnceTheWindowIsGone) {
@@ -141,7 +142,7 @@ TEST_F(QtComeForwardTest, ASecondWindowOfTheClassLeavesTheFirstItsName) {
 
 TEST(QtComeForwardChannel, TheNameLeftByACrashedReaderIsTakenOver) {
     const QString name = ComeForwardChannel::serverName(uniqueClassName("stale").c_str());
-    const std::string path = (QDir::tempPath() + QLatin1Char('/') + name).toStdString();
+    const std::string path = name.toStdString();
     // A socket file nobody listens on, as a reader that crashed leaves it.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);

@@ -81,6 +81,7 @@ class DesktopComeForwardTest : public ::testing::Test {
         environment.insert(QStringLiteral("DISPLAY"), display_);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TMPDIR"), temp_.path());  // a socket of its own
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temp_.path());
         for (const char* name : {"WAYLAND_DISPLAY", "DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
             environment.remove(QString::fromLatin1(name));
         }

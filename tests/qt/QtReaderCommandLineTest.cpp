@@ -157,8 +157,9 @@ TEST(QtReaderCommandLine, ABookFolderThatCannotBeShownExitsWithTwoAndNamesEachFa
     }
 }
 
-// A preview of `book` whose state folder and temporary folder (where the come-forward socket
-// lives) are the test's own; killed when the test ends, if it still runs.
+// A preview of `book` whose state folder and temporary and runtime folders (the come-forward
+// socket lives in the runtime folder) are the test's own; killed when the test ends, if it still
+// runs.
 class PreviewProgram {
   public:
     PreviewProgram(const std::filesystem::path& book, const std::filesystem::path& state,
@@ -167,6 +168,7 @@ class PreviewProgram {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_STATE_HOME", QString::fromStdString(state.string()));
         environment.insert("TMPDIR", QString::fromStdString(temp.string()));
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(temp.string()));
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(VELMORA_READER_PROGRAM, {"--book", QString::fromStdString(book.string())});
@@ -210,8 +212,8 @@ class QtPreviewProgramTest : public ::testing::Test {
     // The come-forward socket of a preview of `book`, which exists once its window is up.
     QString socketOf(const TempFolder& book) const {
         const std::string name = readerNameForFolder(kReaderClassName, progressFolderOf(book));
-        return QString::fromStdString(temp_.path().string()) + "/" +
-               ComeForwardChannel::serverName(name.c_str());
+        return ComeForwardChannel::socketPath({QString::fromStdString(temp_.path().string()), {}},
+                                              name.c_str());
     }
     bool awaitSocket(const TempFolder& book, const PreviewProgram& program) {
         return QTest::qWaitFor(

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "EnvironmentSetting.h"
 #include "QtReaderFixture.h"
 #include "platform/qt/ComeForwardChannel.h"
 
@@ -34,37 +35,15 @@ bool runEventsUntil(const std::function<bool()>& done, const Source* source, Sig
     return done();
 }
 
-// The temporary folder of this process (where the come-forward socket lives) is `path` while
-// this lives, so that the readers of a test find each other and no reader outside the test.
-class TemporaryFolderSetting {
-  public:
-    explicit TemporaryFolderSetting(const QString& path)
-        : wasSet_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR")) {
-        qputenv("TMPDIR", path.toLocal8Bit());
-    }
-    ~TemporaryFolderSetting() {
-        if (wasSet_) {
-            qputenv("TMPDIR", previous_);
-        } else {
-            qunsetenv("TMPDIR");
-        }
-    }
-    TemporaryFolderSetting(const TemporaryFolderSetting&) = delete;
-    TemporaryFolderSetting& operator=(const TemporaryFolderSetting&) = delete;
-
-  private:
-    bool wasSet_;
-    QByteArray previous_;
-};
-
-// velmora-reader started in `folder` with `tempFolder` as its temporary folder; killed when
-// the test ends, if it still runs.
+// velmora-reader started in `folder` with `tempFolder` as its temporary and runtime folder;
+// killed when the test ends, if it still runs.
 class ReaderProgram {
   public:
     ReaderProgram(const std::filesystem::path& folder, const QString& tempFolder) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), tempFolder);
         process_.setProcessEnvironment(environment);
         process_.setWorkingDirectory(QString::fromStdString(folder.string()));
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -99,7 +78,7 @@ class QtReaderProcessTest : public QtReaderFixture {
   protected:
     QString tempFolder() const { return QString::fromStdString(temp_.path().string()); }
     QString socketPath() const {
-        return tempFolder() + QLatin1Char('/') + ComeForwardChannel::serverName(kReaderClassName);
+        return ComeForwardChannel::socketPath({tempFolder(), {}}, kReaderClassName);
     }
 
     TempFolder temp_;
@@ -123,7 +102,9 @@ TEST_F(QtReaderProcessTest, ASecondProgramInTheFolderLeavesWithOneAndTheFirstRun
 }
 
 TEST_F(QtReaderProcessTest, ASecondProgramBringsTheRunningReaderForward) {
-    const TemporaryFolderSetting privateSocket(tempFolder());
+    // This process's runtime folder is the programs', so that they find each other and no
+    // reader outside the test.
+    const EnvironmentSetting privateSocket("XDG_RUNTIME_DIR", QFile::encodeName(tempFolder()));
     ASSERT_TRUE(reader().startUp());
     ASSERT_TRUE(qt().window().listens());
     QWidget* window = qt().window().mainWindow();

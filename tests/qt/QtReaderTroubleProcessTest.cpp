@@ -24,6 +24,7 @@ TEST(QtReaderTroubleProcess, AFifoForTheProgressFileIsNamedOnStandardErrorAtOnce
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary.path()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(temporary.path()));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
     program.start(QStringLiteral(VELMORA_READER_PROGRAM), {});
