@@ -32,14 +32,17 @@ std::vector<bool> paragraphsWithDiagnostics(const BookSourceMap& map,
     std::vector<bool> touched(kParagraphCount, false);
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         const int first = map.paragraphLines[paragraph];
+        if (first == 0) {
+            continue;  // not in the source
+        }
         int last = first;
         for (const TextPlace& place : map.textPlaces[paragraph]) {
             last = std::max(last, place.position.line);
         }
-        for (const Diagnostic& diagnostic : diagnostics) {
-            touched[paragraph] = touched[paragraph] || (first != 0 && diagnostic.line >= first &&
-                                                        diagnostic.line <= last);
-        }
+        touched[paragraph] =
+            std::any_of(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& diagnostic) {
+                return diagnostic.line >= first && diagnostic.line <= last;
+            });
     }
     return touched;
 }
