@@ -262,6 +262,11 @@ TEST(Verify, StopsAtTheBoundAndSaysSo) {
     EXPECT_FALSE(cut.graph.complete);
     EXPECT_EQ(cut.graph.stateCount, 2u);
     EXPECT_TRUE(cut.softLocks.empty());  // unsearched states are not judged
+    // The first state was being taken apart when the table filled: it is not searched either.
+    EXPECT_EQ(cut.graph.searchedCount, 0u);
+    EXPECT_EQ(cut.unfinished,
+              (std::vector<int>{cut.graph.paragraphOf[0], cut.graph.paragraphOf[1]}));
+    EXPECT_TRUE(whole.unfinished.empty());
 }
 
 TEST(Verify, TellsItsProgressAndWhenItIsOver) {
@@ -520,8 +525,38 @@ TEST(Odds, TheCommandPrintsFourDecimals) {
     EXPECT_NE(run.out.find("paragraph 20 open: random 0.4376, best 0.4376"), std::string::npos)
         << run.out;
     const ToolRun cut = callTool({"odds", fixture("lock").string(), "--max-states", "2"});
-    EXPECT_EQ(cut.exitCode, 1);
-    EXPECT_NE(cut.out.find("more than 2 states"), std::string::npos) << cut.out;
+    EXPECT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_NE(cut.out.find("stopped at 2 states"), std::string::npos) << cut.out;
+}
+
+// Cut at every bound, each ending's interval holds the complete graph's chance, for both
+// readers, and the random reader's interval is as wide as the mass not searched; at the end it
+// closes on the chance.
+TEST(Odds, TheIntervalsOfACutSearchHoldTheChance) {
+    for (const char* name : {"twoflips", "lock", "draws", "counters"}) {
+        SCOPED_TRACE(name);
+        const auto book = compiled(name);
+        const VerifyReport whole = verifyBook(*book, 100000);
+        ASSERT_TRUE(whole.graph.complete);
+        const std::vector<EndingOdds> exact = endingOdds(whole.graph);
+        bool narrowed = false;
+        for (std::size_t bound = 1; bound <= whole.graph.stateCount; ++bound) {
+            SCOPED_TRACE(bound);
+            const OddsReport cut = oddsReport(verifyBook(*book, bound).graph);
+            ASSERT_EQ(cut.endings.size(), exact.size());
+            for (std::size_t ending = 0; ending < exact.size(); ++ending) {
+                const EndingOdds& odds = cut.endings[ending];
+                EXPECT_LE(odds.randomReader, exact[ending].randomReader + 1e-12);
+                EXPECT_GE(odds.randomUpper, exact[ending].randomReader - 1e-12);
+                EXPECT_LE(odds.bestReader, exact[ending].bestReader + 1e-12);
+                EXPECT_GE(odds.bestUpper, exact[ending].bestReader - 1e-12);
+                EXPECT_NEAR(odds.randomUpper - odds.randomReader, cut.unexplored, 1e-12);
+            }
+            narrowed = narrowed || (cut.unexplored > 0 && cut.unexplored < 1);
+        }
+        EXPECT_TRUE(narrowed) << "some bound leaves only part of the mass unexplored";
+        EXPECT_EQ(oddsReport(whole.graph).unexplored, 0.0);
+    }
 }
 
 // --- explore -------------------------------------------------------------------------------

@@ -163,6 +163,7 @@ class StateSearch {
         graph.endings = endings_.endings();
         findUnreachable(report);
         findSoftLocks(report);
+        findUnfinished(report);
         return report;
     }
 
@@ -330,6 +331,21 @@ class StateSearch {
         for (int paragraph : endings_.storyParagraphs()) {
             if (!reached[paragraph]) {
                 report.unreachable.push_back(paragraph);
+            }
+        }
+    }
+
+    void findUnfinished(VerifyReport& report) const {
+        std::vector<bool> unfinished(kParagraphCount + 1, false);
+        for (std::size_t state = judged_; state < paragraphOf_.size(); ++state) {
+            const int paragraph = paragraphOf_[state];
+            if (paragraph >= 0 && paragraph < kParagraphCount && !endingState_[state]) {
+                unfinished[paragraph] = true;
+            }
+        }
+        for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
+            if (unfinished[paragraph]) {
+                report.unfinished.push_back(paragraph);
             }
         }
     }

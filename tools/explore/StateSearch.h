@@ -87,6 +87,9 @@ struct VerifyReport {
     std::vector<int> unreachable;         // story paragraphs with text in no state
     std::vector<StateFinding> softLocks;  // one per paragraph: states that lead nowhere else
     std::vector<StateFinding> messages;   // one per paragraph and message
+    // When the search stopped at its bound: the paragraphs of the states found but not
+    // searched, whose moves (and so whose freedom from soft-locks and messages) are not known.
+    std::vector<int> unfinished;
 };
 
 // How the search goes back to a state for each of its moves after the first: by putting back

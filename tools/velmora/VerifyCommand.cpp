@@ -80,6 +80,9 @@ void printJson(std::ostream& to, const VerifyReport& report,
     json out = {{"complete", graph.complete},        {"states", graph.stateCount},
                 {"maxStates", graph.maxStates},      {"edges", graph.edgeCount},
                 {"unreachable", report.unreachable}, {"findings", findings}};
+    if (!graph.complete) {
+        out["unfinished"] = report.unfinished;
+    }
     if (!spread.is_null()) {
         out["explain"] = spread;
     }
@@ -102,6 +105,15 @@ void printText(std::ostream& to, const VerifyReport& report,
            << (paragraph == report.unreachable.back() ? "" : ",");
     }
     to << (report.unreachable.empty() ? " none" : "") << "\n";
+    if (!graph.complete) {
+        to << "paragraphs with states not yet searched (not proven free of soft-locks and "
+              "messages):";
+        for (int paragraph : report.unfinished) {
+            to << " " << names.paragraphLabel(paragraph)
+               << (paragraph == report.unfinished.back() ? "" : ",");
+        }
+        to << (report.unfinished.empty() ? " none" : "") << "\n";
+    }
     for (const WrittenFinding& entry : written) {
         to << entry.kind << ": paragraph " << names.paragraphLabel(entry.finding->paragraph);
         if (!entry.finding->text.empty()) {
