@@ -559,6 +559,24 @@ TEST(Odds, TheIntervalsOfACutSearchHoldTheChance) {
     }
 }
 
+// The apples are counted at the market and read at the gate, so they multiply the most
+// states; the steps count only on the road, the pennies only up to the market.
+TEST(Verify, ExplainNamesTheCountersThatMultiplyTheStates) {
+    TempFolder folder;
+    const ToolRun run = callTool({"verify", fixture("counters").string(), "--explain", "--scripts",
+                                  (folder.path() / "scripts").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t apples = run.out.find("  variable 2 apples: ");
+    const std::size_t steps = run.out.find("  variable 4 steps: 8 states, 1 paragraphs, up to 3");
+    const std::size_t pennies = run.out.find("  variable 1 pennies: ");
+    ASSERT_NE(apples, std::string::npos) << run.out;
+    ASSERT_NE(steps, std::string::npos) << run.out;
+    ASSERT_NE(pennies, std::string::npos) << run.out;
+    EXPECT_LT(apples, steps);
+    EXPECT_LT(steps, pennies);
+    EXPECT_EQ(run.out.find("variable 3 noise"), std::string::npos) << "drawn, never read";
+}
+
 // --- explore -------------------------------------------------------------------------------
 
 TEST(Explore, FindsTheUnvisitedTheStuckAndTheEndings) {
