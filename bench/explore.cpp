@@ -7,6 +7,7 @@
 
 #include "support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
+#include "tools/explore/EndingOdds.h"
 #include "tools/explore/Explorer.h"
 #include "tools/explore/StateSearch.h"
 
@@ -65,6 +66,31 @@ void verifySampleBook(benchmark::State& state) {
         (perRun - static_cast<double>(half)) / static_cast<double>(maxStates - maxStates / 2);
 }
 BENCHMARK(verifySampleBook)->Arg(100000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The same bound with every byte of a state counted (0) and with only what can still be read
+// (1): how much of a random reader's chance the states searched cover, and how many
+// paragraphs they reach.
+void verifySampleBookReduction(benchmark::State& state) {
+    SearchOptions options;
+    options.maxStates = static_cast<std::size_t>(state.range(0));
+    options.reduce = state.range(1) != 0;
+    sampleBook();
+    double unexplored = 0;
+    std::size_t searched = 0;
+    for (auto _ : state) {
+        const VerifyReport report = verifyBook(sampleBook(), options);
+        unexplored = oddsReport(report.graph).unexplored;
+        searched = report.graph.searchedCount;
+    }
+    state.counters["searched_states"] = static_cast<double>(searched);
+    state.counters["unexplored_mass"] = unexplored;
+}
+BENCHMARK(verifySampleBookReduction)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "tools/explore/Explorer.h"
 #include "tools/explore/ReaderSession.h"
 #include "tools/explore/ScriptFiles.h"
+#include "tools/explore/StateReduction.h"
 #include "tools/explore/StateSearch.h"
+#include "tools/explore/StateTable.h"
 #include "tools/explore/StoryEndings.h"
 #include "tools/harness/TemporaryFolder.h"
 
@@ -259,6 +262,11 @@ TEST(Verify, StopsAtTheBoundAndSaysSo) {
     EXPECT_FALSE(cut.graph.complete);
     EXPECT_EQ(cut.graph.stateCount, 2u);
     EXPECT_TRUE(cut.softLocks.empty());  // unsearched states are not judged
+    // The first state was being taken apart when the table filled: it is not searched either.
+    EXPECT_EQ(cut.graph.searchedCount, 0u);
+    EXPECT_EQ(cut.unfinished,
+              (std::vector<int>{cut.graph.paragraphOf[0], cut.graph.paragraphOf[1]}));
+    EXPECT_TRUE(whole.unfinished.empty());
 }
 
 TEST(Verify, TellsItsProgressAndWhenItIsOver) {
@@ -322,6 +330,140 @@ TEST(Verify, RewindingFindsTheSameGraphAsRebuilding) {
     }
 }
 
+// --- the reduced search: the same answers from fewer states ---------------------------------
+
+SearchOptions searchOptions(std::size_t maxStates, bool reduce) {
+    SearchOptions options;
+    options.maxStates = maxStates;
+    options.reduce = reduce;
+    return options;
+}
+
+std::vector<std::pair<int, std::string>> messagesOf(const VerifyReport& report) {
+    std::vector<std::pair<int, std::string>> messages;
+    for (const StateFinding& finding : report.messages) {
+        messages.emplace_back(finding.paragraph, finding.text);
+    }
+    std::sort(messages.begin(), messages.end());
+    return messages;
+}
+
+std::vector<int> softLockParagraphs(const VerifyReport& report) {
+    std::vector<int> paragraphs;
+    for (const StateFinding& finding : report.softLocks) {
+        paragraphs.push_back(finding.paragraph);
+    }
+    std::sort(paragraphs.begin(), paragraphs.end());
+    return paragraphs;
+}
+
+// Every fixture book, searched to the end with every byte of a state counted and with only
+// what can still be read: the same paragraphs in no state, soft-locks, messages and odds.
+TEST(ReducedSearch, FindsWhatTheFullSearchFindsOnEveryFixture) {
+    for (const char* name : {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock",
+                             "bands", "hub", "loop", "moves", "sidepages", "counters"}) {
+        SCOPED_TRACE(name);
+        const auto book = compiled(name);
+        const VerifyReport full = verifyBook(*book, searchOptions(100000, false));
+        const VerifyReport reduced = verifyBook(*book, searchOptions(100000, true));
+        ASSERT_TRUE(full.graph.complete);
+        ASSERT_TRUE(reduced.graph.complete);
+        EXPECT_LE(reduced.graph.stateCount, full.graph.stateCount);
+        EXPECT_EQ(reduced.unreachable, full.unreachable);
+        EXPECT_EQ(softLockParagraphs(reduced), softLockParagraphs(full));
+        EXPECT_EQ(messagesOf(reduced), messagesOf(full));
+        const std::vector<EndingOdds> fullOdds = endingOdds(full.graph);
+        const std::vector<EndingOdds> reducedOdds = endingOdds(reduced.graph);
+        ASSERT_EQ(reducedOdds.size(), fullOdds.size());
+        for (std::size_t ending = 0; ending < fullOdds.size(); ++ending) {
+            EXPECT_EQ(reducedOdds[ending].paragraph, fullOdds[ending].paragraph);
+            EXPECT_NEAR(reducedOdds[ending].randomReader, fullOdds[ending].randomReader, 1e-9);
+            EXPECT_NEAR(reducedOdds[ending].bestReader, fullOdds[ending].bestReader, 1e-9);
+        }
+    }
+}
+
+// Spent pennies, a drawn noise that nothing reads, a restart point that no button can use any
+// more and a finished count of steps are each one state less.
+TEST(ReducedSearch, ForgetsWhatNoPageToComeReads) {
+    const auto book = compiled("counters");
+    const VerifyReport full = verifyBook(*book, searchOptions(100000, false));
+    const VerifyReport reduced = verifyBook(*book, searchOptions(100000, true));
+    EXPECT_LT(reduced.graph.stateCount * 2, full.graph.stateCount)
+        << reduced.graph.stateCount << " of " << full.graph.stateCount;
+    std::size_t drawEdges = 0;
+    for (const StateEdge& edge : reduced.graph.edges) {
+        drawEdges += edge.move == kDrawMove ? 1 : 0;
+    }
+    EXPECT_EQ(drawEdges, 0u) << "the noise is drawn, and never read";
+}
+
+// The reduced state of every state of the full search behaves as that state: on the sample
+// book's first states, each full state whose reduction the reduced search also took apart
+// lies on the same paragraph, ends or not alike, and has the same moves, rolls and weights,
+// each leading to the reduction of where the full state's move leads.
+TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
+    const CompileResult result =
+        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
+    ASSERT_TRUE(result.ok());
+    const StateReduction reduction(*result.book);
+    const auto keyOf = [](const ReaderSnapshot& snapshot, const BuildForcing& forcing) {
+        std::string key(reinterpret_cast<const char*>(&snapshot.variables),
+                        sizeof snapshot.variables);
+        key.append(reinterpret_cast<const char*>(&snapshot.restartPoints),
+                   sizeof snapshot.restartPoints);
+        key.append(reinterpret_cast<const char*>(&snapshot.snapshots), sizeof snapshot.snapshots);
+        key += std::to_string(snapshot.currentPage) + "/" + std::to_string(snapshot.mainPage) +
+               (snapshot.inMainSection ? "m" : "s") + std::to_string(forcing.seed) + "/" +
+               std::to_string(forcing.draws);
+        return key;
+    };
+    std::vector<std::string> fullKeys;
+    SearchOptions full = searchOptions(20000, false);
+    full.stored = [&](std::uint32_t, const ReaderSnapshot& snapshot, const BuildForcing& forcing) {
+        ReaderSnapshot reduced = snapshot;
+        reduction.reduce(reduced);
+        fullKeys.push_back(keyOf(reduced, forcing));
+    };
+    std::map<std::string, std::uint32_t> reducedIndex;
+    SearchOptions reduced = searchOptions(20000, true);
+    reduced.stored = [&](std::uint32_t index, const ReaderSnapshot& snapshot,
+                         const BuildForcing& forcing) {
+        reducedIndex.emplace(keyOf(snapshot, forcing), index);
+    };
+    const VerifyReport fullReport = verifyBook(*result.book, full);
+    const VerifyReport reducedReport = verifyBook(*result.book, reduced);
+    const StateGraph& a = fullReport.graph;
+    const StateGraph& b = reducedReport.graph;
+    std::size_t compared = 0;
+    for (std::uint32_t state = 0; state < a.searchedCount; ++state) {
+        const auto found = reducedIndex.find(fullKeys[state]);
+        if (found == reducedIndex.end() || found->second >= b.searchedCount) {
+            continue;
+        }
+        const std::uint32_t mate = found->second;
+        ++compared;
+        ASSERT_EQ(a.paragraphOf[state], b.paragraphOf[mate]);
+        ASSERT_EQ(a.endingState[state], b.endingState[mate]);
+        ASSERT_EQ(a.edgeStart[state + 1] - a.edgeStart[state],
+                  b.edgeStart[mate + 1] - b.edgeStart[mate])
+            << "state " << state;
+        for (std::uint32_t edge = 0; edge < a.edgeStart[state + 1] - a.edgeStart[state]; ++edge) {
+            const StateEdge& x = a.edges[a.edgeStart[state] + edge];
+            const StateEdge& y = b.edges[b.edgeStart[mate] + edge];
+            ASSERT_EQ(x.move, y.move);
+            ASSERT_EQ(x.roll, y.roll);
+            ASSERT_EQ(x.weight, y.weight);
+            const auto target = reducedIndex.find(fullKeys[x.target]);
+            ASSERT_TRUE(target != reducedIndex.end() && target->second == y.target)
+                << "state " << state << " move " << x.move;
+        }
+    }
+    EXPECT_GT(compared, a.searchedCount / 4) << compared << " of " << a.searchedCount;
+    EXPECT_EQ(reducedReport.messages.size(), 0u);
+    EXPECT_EQ(reducedReport.softLocks.size(), 0u);
+}
+
 // --- odds ----------------------------------------------------------------------------------
 
 double chanceOf(int sides, int upTo) {
@@ -383,8 +525,56 @@ TEST(Odds, TheCommandPrintsFourDecimals) {
     EXPECT_NE(run.out.find("paragraph 20 open: random 0.4376, best 0.4376"), std::string::npos)
         << run.out;
     const ToolRun cut = callTool({"odds", fixture("lock").string(), "--max-states", "2"});
-    EXPECT_EQ(cut.exitCode, 1);
-    EXPECT_NE(cut.out.find("more than 2 states"), std::string::npos) << cut.out;
+    EXPECT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_NE(cut.out.find("stopped at 2 states"), std::string::npos) << cut.out;
+}
+
+// Cut at every bound, each ending's interval holds the complete graph's chance, for both
+// readers, and the random reader's interval is as wide as the mass not searched; at the end it
+// closes on the chance.
+TEST(Odds, TheIntervalsOfACutSearchHoldTheChance) {
+    for (const char* name : {"twoflips", "lock", "draws", "counters"}) {
+        SCOPED_TRACE(name);
+        const auto book = compiled(name);
+        const VerifyReport whole = verifyBook(*book, 100000);
+        ASSERT_TRUE(whole.graph.complete);
+        const std::vector<EndingOdds> exact = endingOdds(whole.graph);
+        bool narrowed = false;
+        for (std::size_t bound = 1; bound <= whole.graph.stateCount; ++bound) {
+            SCOPED_TRACE(bound);
+            const OddsReport cut = oddsReport(verifyBook(*book, bound).graph);
+            ASSERT_EQ(cut.endings.size(), exact.size());
+            for (std::size_t ending = 0; ending < exact.size(); ++ending) {
+                const EndingOdds& odds = cut.endings[ending];
+                EXPECT_LE(odds.randomReader, exact[ending].randomReader + 1e-12);
+                EXPECT_GE(odds.randomUpper, exact[ending].randomReader - 1e-12);
+                EXPECT_LE(odds.bestReader, exact[ending].bestReader + 1e-12);
+                EXPECT_GE(odds.bestUpper, exact[ending].bestReader - 1e-12);
+                EXPECT_NEAR(odds.randomUpper - odds.randomReader, cut.unexplored, 1e-12);
+            }
+            narrowed = narrowed || (cut.unexplored > 0 && cut.unexplored < 1);
+        }
+        EXPECT_TRUE(narrowed) << "some bound leaves only part of the mass unexplored";
+        EXPECT_EQ(oddsReport(whole.graph).unexplored, 0.0);
+    }
+}
+
+// The apples are counted at the market and read at the gate, so they multiply the most
+// states; the steps count only on the road, the pennies only up to the market.
+TEST(Verify, ExplainNamesTheCountersThatMultiplyTheStates) {
+    TempFolder folder;
+    const ToolRun run = callTool({"verify", fixture("counters").string(), "--explain", "--scripts",
+                                  (folder.path() / "scripts").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t apples = run.out.find("  variable 2 apples: ");
+    const std::size_t steps = run.out.find("  variable 4 steps: 8 states, 1 paragraphs, up to 3");
+    const std::size_t pennies = run.out.find("  variable 1 pennies: ");
+    ASSERT_NE(apples, std::string::npos) << run.out;
+    ASSERT_NE(steps, std::string::npos) << run.out;
+    ASSERT_NE(pennies, std::string::npos) << run.out;
+    EXPECT_LT(apples, steps);
+    EXPECT_LT(steps, pennies);
+    EXPECT_EQ(run.out.find("variable 3 noise"), std::string::npos) << "drawn, never read";
 }
 
 // --- explore -------------------------------------------------------------------------------

@@ -99,6 +99,13 @@ struct PageFacts {
     std::vector<Target> targets;
     std::vector<RestartUse> restartUses;
     std::vector<std::pair<int, int>> variableUses;  // variable, offset
+    // Every variable of the table whose bytes the engine read or wrote, once per time it was
+    // named: a command's %v, a condition's operand, also where a fault was told and the lists
+    // above leave it out. A page that shows a message names variable 0 too: a condition whose
+    // operand stack runs empty reads variable 0 unobserved. The state search keeps a variable
+    // only while some page that can still come names it (tools/explore/StateReduction.h).
+    std::vector<int> variablesNamed;
+    bool showsMessage = false;  // some build of the page or of a part it skipped shows one
 };
 
 class PageChecker {

@@ -663,6 +663,9 @@ std::string PageRun::nameHint(MarkupNumber what, int start) const {
 }
 
 void PageRun::numberRead(MarkupNumber what, int start, int end, std::int32_t value) {
+    if (what == MarkupNumber::Variable) {
+        noteVariableNamed(value);
+    }
     if (command_ == MarkupCommand::RestartButton && what == MarkupNumber::Paragraph) {
         return;  // read and never used: a restart button goes where its point returns to
     }
@@ -913,6 +916,7 @@ std::string PageRun::variableLabel(std::int32_t variable) const {
 }
 
 void PageRun::conditionVariable(int position, std::int32_t variable, bool isReference) {
+    noteVariableNamed(variable);
     if (conditionTold_) {
         return;
     }
@@ -967,7 +971,15 @@ void PageRun::conditionEnded(int level, int operators, int operands, bool result
 
 // --- messages --------------------------------------------------------------------------
 
+void PageRun::noteVariableNamed(std::int32_t variable) {
+    if (variable >= 0 && variable < kVariableCount) {
+        page_.facts().variablesNamed.push_back(variable);
+    }
+}
+
 void PageRun::showMessage(const char* text) {
+    noteVariableNamed(0);
+    page_.facts().showsMessage = true;
     if (!messagesShown_.insert(text).second) {
         return;  // the same message again on this build says nothing new
     }

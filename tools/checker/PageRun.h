@@ -60,6 +60,7 @@ class PageRun final : public MarkupObserver, public MessageSink {
     bool hasDigits(int start, int end) const;
     void checkTarget(int offset, std::int32_t paragraph);
     void checkVariable(int offset, std::int32_t variable);
+    void noteVariableNamed(std::int32_t variable);
     void checkRestartPoint(int offset, std::int32_t point);
     void checkPicture(int offset, std::int32_t picture);
     std::string pictureFileNote(const PictureEntry& entry) const;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "tools/explore/ReaderSession.h"
+#include "tools/explore/StateReduction.h"
 #include "tools/explore/StateTable.h"
 #include "tools/explore/StoryEndings.h"
 #include "tools/harness/TemporaryFolder.h"
@@ -107,13 +108,18 @@ bool followsWith(std::uint32_t state, std::span<const ForcedNumber> numbers) {
 
 class StateSearch {
   public:
-    StateSearch(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn)
+    StateSearch(const CompiledBook& book, const SearchOptions& options)
         : book_(book),
           session_(book, folder_.path(), SessionWindow::WholePage),
           endings_(book),
-          maxStates_(maxStates),
-          stateReturn_(stateReturn),
-          table_(maxStates) {
+          maxStates_(options.maxStates),
+          stateReturn_(options.stateReturn),
+          table_(options.maxStates),
+          stored_(options.stored) {
+        if (options.reduce) {
+            reduction_ = std::make_unique<StateReduction>(book);
+        }
+        const StateReturn stateReturn = stateReturn_;
         session_.seedEveryBuild(kSearchBuildSeed);
         session_.setRewinding(stateReturn == StateReturn::Rewind);
         session_.watchDraws();
@@ -139,8 +145,13 @@ class StateSearch {
         graph.complete = !full;
         graph.maxStates = maxStates_;
         graph.stateCount = table_.size();
-        // When the table filled up, the state being expanded has only some of its edges.
+        graph.searchedCount = searched;
+        // When the table filled up, the state being expanded has only some of its edges:
+        // they are dropped, and it counts as not searched.
         judged_ = searched;
+        if (full) {
+            edges_.resize(edgeStart_[searched]);
+        }
         edgeStart_.resize(table_.size() + 1, static_cast<std::uint32_t>(edges_.size()));
         graph.edgeCount = edges_.size();
         graph.storedBytes = table_.bytes() + arrivals_.capacity() * sizeof(Arrival) +
@@ -152,20 +163,32 @@ class StateSearch {
         graph.endings = endings_.endings();
         findUnreachable(report);
         findSoftLocks(report);
+        findUnfinished(report);
         return report;
     }
 
   private:
     // The state's index; a new state is stored unless the table is full (then -1). `restarts`:
     // see StateTable::add.
-    std::int64_t add(const ReaderSnapshot& snapshot, Arrival arrival, BuildForcing forcing = {},
+    std::int64_t add(const ReaderSnapshot& full, Arrival arrival, BuildForcing forcing = {},
                      std::optional<std::uint32_t> restarts = std::nullopt) {
+        const ReaderSnapshot* stored = &full;
+        if (reduction_) {
+            reduced_ = full;
+            reduction_->reduce(reduced_);
+            stored = &reduced_;
+            restarts.reset();  // the restart points kept depend on the page
+        }
+        const ReaderSnapshot& snapshot = *stored;
         const std::optional<StateTable::Found> found =
             table_.add(snapshot, forcing, arrival.parent, restarts);
         if (!found) {
             return -1;
         }
         if (found->isNew) {
+            if (stored_) {
+                stored_(found->index, snapshot, forcing);
+            }
             arrivals_.push_back(arrival);
             paragraphOf_.push_back(snapshot.paragraph());
             endingState_.push_back(
@@ -181,7 +204,8 @@ class StateSearch {
         session_.seedEveryBuild(forcing.seed);
         session_.restore(snapshot);
         edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
-        if (!endingState_[index] && drawToForce(forcing)) {
+        if (!endingState_[index] && drawToForce(forcing) &&
+            (!reduction_ || reduction_->drawsMatter(snapshot))) {
             return branchDraw(index, snapshot, forcing);
         }
         noteMessages(index, report);
@@ -192,7 +216,7 @@ class StateSearch {
         listOutcomes();
         // Rewinding, every move's state has the restart points this build left.
         movesRestarts_.reset();
-        if (stateReturn_ == StateReturn::Rewind) {
+        if (stateReturn_ == StateReturn::Rewind && !reduction_) {
             movesRestarts_ = table_.restartsOf(session_.built(), index);
         }
         bool fresh = true;
@@ -307,6 +331,21 @@ class StateSearch {
         for (int paragraph : endings_.storyParagraphs()) {
             if (!reached[paragraph]) {
                 report.unreachable.push_back(paragraph);
+            }
+        }
+    }
+
+    void findUnfinished(VerifyReport& report) const {
+        std::vector<bool> unfinished(kParagraphCount + 1, false);
+        for (std::size_t state = judged_; state < paragraphOf_.size(); ++state) {
+            const int paragraph = paragraphOf_[state];
+            if (paragraph >= 0 && paragraph < kParagraphCount && !endingState_[state]) {
+                unfinished[paragraph] = true;
+            }
+        }
+        for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
+            if (unfinished[paragraph]) {
+                report.unfinished.push_back(paragraph);
             }
         }
     }
@@ -452,6 +491,9 @@ class StateSearch {
     std::vector<Outcome> outcomes_;
     std::vector<ForcedNumber> numbers_;
     std::optional<std::uint32_t> movesRestarts_;
+    StateStored stored_;
+    std::unique_ptr<StateReduction> reduction_;
+    ReaderSnapshot reduced_;
 };
 
 }  // namespace
@@ -495,8 +537,16 @@ std::uint32_t seedForNumbers(std::span<const ForcedNumber> numbers) {
 
 VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn,
                         const SearchProgress& progress) {
-    StateSearch search(book, maxStates, stateReturn);
-    VerifyReport report = search.run(progress);
+    SearchOptions options;
+    options.maxStates = maxStates;
+    options.stateReturn = stateReturn;
+    options.progress = progress;
+    return verifyBook(book, options);
+}
+
+VerifyReport verifyBook(const CompiledBook& book, const SearchOptions& options) {
+    StateSearch search(book, options);
+    VerifyReport report = search.run(options.progress);
     for (StateFinding& finding : report.softLocks) {
         finding.script = search.scriptTo(finding.state);
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tools/compiler/BookCompiler.h"
+#include "tools/explore/ReaderSnapshot.h"
 
 namespace velmora {
 
@@ -69,6 +70,9 @@ struct StateGraph {
     bool complete = false;      // every reachable state was visited
     std::size_t maxStates = 0;  // the bound
     std::size_t stateCount = 0;
+    // States before this one had every move taken; the rest (the frontier) were found but
+    // not searched, and have no edges.
+    std::size_t searchedCount = 0;
     std::size_t edgeCount = 0;
     std::size_t storedBytes = 0;           // what the state table and pools take, roughly
     std::vector<int> paragraphOf;          // per state
@@ -83,6 +87,9 @@ struct VerifyReport {
     std::vector<int> unreachable;         // story paragraphs with text in no state
     std::vector<StateFinding> softLocks;  // one per paragraph: states that lead nowhere else
     std::vector<StateFinding> messages;   // one per paragraph and message
+    // When the search stopped at its bound: the paragraphs of the states found but not
+    // searched, whose moves (and so whose freedom from soft-locks and messages) are not known.
+    std::vector<int> unfinished;
 };
 
 // How the search goes back to a state for each of its moves after the first: by putting back
@@ -94,7 +101,24 @@ enum class StateReturn { Rewind, Rebuild };
 // once more when the search is over.
 using SearchProgress = std::function<void(std::size_t searched, std::size_t found, bool finished)>;
 
+// Told of each state as it is stored: its index and what it holds (with the reduction on,
+// reduced), and how its build draws.
+struct BuildForcing;
+using StateStored = std::function<void(std::uint32_t index, const ReaderSnapshot& snapshot,
+                                       const BuildForcing& forcing)>;
+
+struct SearchOptions {
+    std::size_t maxStates = 1000000;
+    StateReturn stateReturn = StateReturn::Rewind;
+    // Whether states are reduced to what can still be read (tools/explore/StateReduction.h):
+    // the same answers from fewer states. Off, every byte of a state counts.
+    bool reduce = true;
+    SearchProgress progress;
+    StateStored stored;
+};
+
 // Searches the states of `book`, at most `maxStates` of them.
+VerifyReport verifyBook(const CompiledBook& book, const SearchOptions& options);
 VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates,
                         StateReturn stateReturn = StateReturn::Rewind,
                         const SearchProgress& progress = {});

@@ -8,27 +8,6 @@ namespace velmora {
 
 namespace {
 
-// The RESTART screen, objective, credits, Information Screen and hints: the menu opens them.
-bool isMenuParagraph(int paragraph) {
-    return paragraph >= kRestartScreenPage - 1 && paragraph <= kHintsPage - 1;
-}
-
-// The section a link leads into from a page shown in `fromMain`: `g` and a detail page open
-// side pages, `m` and a restart button lead into the main section, every other way stays in
-// the section it was taken in (as the reader's navigation does).
-bool leadsIntoMain(const BookLink& link, bool fromMain) {
-    switch (link.kind) {
-        case LinkKind::SideIn:
-        case LinkKind::Detail:
-            return false;
-        case LinkKind::SideOut:
-        case LinkKind::Restart:
-            return true;
-        default:
-            return fromMain;
-    }
-}
-
 // Which paragraphs some way through the book shows in the main section. The story starts in
 // it, and so does every restart point's paragraph; the menu's pages open on the side. A
 // restart button's link to a page whose `s` records the point is left out: the point keeps
@@ -60,7 +39,7 @@ std::vector<bool> shownInMainSection(const CompiledBook& book, const std::vector
     for (std::size_t next = 0; next < queue.size(); ++next) {
         const auto [paragraph, main] = queue[next];
         for (const BookLink* link : from[paragraph]) {
-            reach(link->to, leadsIntoMain(*link, main));
+            reach(link->to, linkLeadsIntoMain(*link, main));
         }
     }
     // A paragraph no way reaches keeps its place among the story's pages.
@@ -72,6 +51,24 @@ std::vector<bool> shownInMainSection(const CompiledBook& book, const std::vector
 }
 
 }  // namespace
+
+bool isMenuParagraph(int paragraph) {
+    return paragraph >= kRestartScreenPage - 1 && paragraph <= kHintsPage - 1;
+}
+
+// As the reader's navigation does.
+bool linkLeadsIntoMain(const BookLink& link, bool fromMain) {
+    switch (link.kind) {
+        case LinkKind::SideIn:
+        case LinkKind::Detail:
+            return false;
+        case LinkKind::SideOut:
+        case LinkKind::Restart:
+            return true;
+        default:
+            return fromMain;
+    }
+}
 
 StoryEndings::StoryEndings(const CompiledBook& book) : ending_(kParagraphCount, false) {
     const std::vector<BookLink> links = bookLinks(book);

@@ -10,9 +10,17 @@
 
 #include <vector>
 
+#include "tools/checker/BookLinks.h"
 #include "tools/compiler/BookCompiler.h"
 
 namespace velmora {
+
+// The RESTART screen, objective, credits, Information Screen and hints: the menu opens them.
+bool isMenuParagraph(int paragraph);
+// Whether a link taken on a page shown in the main section (`fromMain`) or on the side leads
+// into the main section: `g` and a detail page open side pages, `m` and a restart button lead
+// into the main section, every other way stays in the section it was taken in.
+bool linkLeadsIntoMain(const BookLink& link, bool fromMain);
 
 class StoryEndings {
   public:

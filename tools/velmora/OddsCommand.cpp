@@ -1,7 +1,9 @@
 // `velmora odds SRC [--max-states N] [--json]`: the chance of reaching each ending from a fresh
 // start, for a reader who chooses at random and one who chooses as well as possible
 // (tools/explore/EndingOdds.h), over the state graph of `velmora verify`. Rolls are weighted
-// exactly as the generator makes them. When the graph has more states than the bound, says so.
+// exactly as the generator makes them. When the graph has more states than the bound, each
+// chance is an interval that is certain, and the report says how much is still unexplored.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -35,34 +37,68 @@ std::string fourDecimals(double value) {
     return text;
 }
 
+// Four decimals rounded outwards, so that the printed interval holds the true one.
+std::string fourDecimalsDown(double value) {
+    return fourDecimals(std::floor(value * 1e4 + 1e-7) / 1e4);
+}
+std::string fourDecimalsUp(double value) {
+    return fourDecimals(std::ceil(value * 1e4 - 1e-7) / 1e4);
+}
+
+json endingJson(const EndingOdds& ending, const BookNames& names, bool complete) {
+    json entry = {{"paragraph", ending.paragraph},
+                  {"label", names.paragraphLabel(ending.paragraph)},
+                  {"random", std::stod(fourDecimals(ending.randomReader))},
+                  {"best", std::stod(fourDecimals(ending.bestReader))}};
+    if (!complete) {
+        entry["random"] = {{"lower", std::stod(fourDecimalsDown(ending.randomReader))},
+                           {"upper", std::stod(fourDecimalsUp(ending.randomUpper))}};
+        entry["best"] = {{"lower", std::stod(fourDecimalsDown(ending.bestReader))},
+                         {"upper", std::stod(fourDecimalsUp(ending.bestUpper))}};
+    }
+    return entry;
+}
+
+void printBounds(std::ostream& to, const StateGraph& graph, const OddsReport& odds,
+                 const BookNames& names) {
+    to << "stopped at " << graph.maxStates << " states (--max-states), " << graph.searchedCount
+       << " of them searched. Each chance is an interval that holds whatever the states not "
+       << "searched lead to: from the chance of reaching the ending through searched states "
+       << "alone to that of reaching it or a state not searched.\n"
+       << "A reader choosing at random reaches a state not searched with chance "
+       << fourDecimalsUp(odds.unexplored) << ".\n";
+    for (const EndingOdds& ending : odds.endings) {
+        to << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
+           << fourDecimalsDown(ending.randomReader) << " to " << fourDecimalsUp(ending.randomUpper)
+           << ", best " << fourDecimalsDown(ending.bestReader) << " to "
+           << fourDecimalsUp(ending.bestUpper) << "\n";
+    }
+}
+
 void runOdds(const OddsOptions& options, const ToolConsole& console) {
     const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
     const VerifyReport report = verifyBook(*book, options.maxStates, StateReturn::Rewind,
                                            searchProgressOnTerminal(console, options.maxStates));
     const StateGraph& graph = report.graph;
     const BookNames& names = book->names();
-    if (!graph.complete) {
-        if (options.json) {
-            console.out << json{{"complete", false}, {"maxStates", graph.maxStates}}.dump(2)
-                        << "\n";
-        } else {
-            console.out << "the story has more than " << graph.maxStates
-                        << " states (--max-states): no odds were worked out\n";
-        }
-        throw CLI::RuntimeError(kExitProblems);
-    }
-    const std::vector<EndingOdds> odds = endingOdds(graph);
+    const OddsReport odds = oddsReport(graph);
     if (options.json) {
         json endings = json::array();
-        for (const EndingOdds& ending : odds) {
-            endings.push_back({{"paragraph", ending.paragraph},
-                               {"label", names.paragraphLabel(ending.paragraph)},
-                               {"random", std::stod(fourDecimals(ending.randomReader))},
-                               {"best", std::stod(fourDecimals(ending.bestReader))}});
+        for (const EndingOdds& ending : odds.endings) {
+            endings.push_back(endingJson(ending, names, graph.complete));
         }
-        console.out
-            << json{{"complete", true}, {"states", graph.stateCount}, {"endings", endings}}.dump(2)
-            << "\n";
+        json out = {{"complete", graph.complete}, {"states", graph.stateCount}};
+        if (!graph.complete) {
+            out["maxStates"] = graph.maxStates;
+            out["searched"] = graph.searchedCount;
+            out["unexplored"] = std::stod(fourDecimalsUp(odds.unexplored));
+        }
+        out["endings"] = endings;
+        console.out << out.dump(2) << "\n";
+        return;
+    }
+    if (!graph.complete) {
+        printBounds(console.out, graph, odds, names);
         return;
     }
     console.out << graph.stateCount << " states. Chance of each ending from a fresh start, for a "
@@ -71,7 +107,7 @@ void runOdds(const OddsOptions& options, const ToolConsole& console) {
                 << "twenty-sided die shows 1 to 8 in 1639 and 9 to 20 in 1638; a hundred-sided die "
                 << "shows 1 to 68 in 328 and 69 to 100 in 327; a random value of n values is "
                 << "the number modulo n, weighted the same way.\n";
-    for (const EndingOdds& ending : odds) {
+    for (const EndingOdds& ending : odds.endings) {
         console.out << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
                     << fourDecimals(ending.randomReader) << ", best "
                     << fourDecimals(ending.bestReader) << "\n";
@@ -87,7 +123,7 @@ void addOddsCommand(CLI::App& app, const ToolConsole& console) {
     addSourceOption(*command, options->source);
     command
         ->add_option("--max-states", options->maxStates,
-                     "Give up above this many states (default 1000000)")
+                     "Stop the search at this many states and give intervals (default 1000000)")
         ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)));
     command->add_flag("--json", options->json, "Print the odds as JSON");
     command->callback([options, &console] {

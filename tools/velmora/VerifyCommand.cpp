@@ -15,6 +15,8 @@
 #include "tools/compiler/Utf8ToWindows1252.h"
 #include "tools/explore/ScriptFiles.h"
 #include "tools/explore/StateSearch.h"
+#include "tools/explore/StateSpread.h"
+#include "tools/explore/StateTable.h"
 #include "tools/velmora/ProgressBar.h"
 #include "tools/velmora/Subcommands.h"
 
@@ -29,7 +31,11 @@ struct VerifyOptions {
     std::size_t maxStates = 1000000;
     std::filesystem::path scripts = "velmora-verify";
     bool json = false;
+    bool explain = false;
 };
+
+// How many of the variables that multiply the states most --explain lists.
+constexpr std::size_t kExplainedVariables = 12;
 
 struct WrittenFinding {
     const StateFinding* finding;
@@ -56,7 +62,8 @@ std::vector<WrittenFinding> writeScripts(const VerifyReport& report, const Verif
 }
 
 void printJson(std::ostream& to, const VerifyReport& report,
-               const std::vector<WrittenFinding>& written, const BookNames& names) {
+               const std::vector<WrittenFinding>& written, const BookNames& names,
+               const json& spread) {
     json findings = json::array();
     for (const WrittenFinding& entry : written) {
         json finding = {{"kind", entry.kind},
@@ -70,9 +77,15 @@ void printJson(std::ostream& to, const VerifyReport& report,
         findings.push_back(finding);
     }
     const StateGraph& graph = report.graph;
-    const json out = {{"complete", graph.complete},        {"states", graph.stateCount},
-                      {"maxStates", graph.maxStates},      {"edges", graph.edgeCount},
-                      {"unreachable", report.unreachable}, {"findings", findings}};
+    json out = {{"complete", graph.complete},        {"states", graph.stateCount},
+                {"maxStates", graph.maxStates},      {"edges", graph.edgeCount},
+                {"unreachable", report.unreachable}, {"findings", findings}};
+    if (!graph.complete) {
+        out["unfinished"] = report.unfinished;
+    }
+    if (!spread.is_null()) {
+        out["explain"] = spread;
+    }
     to << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
@@ -92,6 +105,15 @@ void printText(std::ostream& to, const VerifyReport& report,
            << (paragraph == report.unreachable.back() ? "" : ",");
     }
     to << (report.unreachable.empty() ? " none" : "") << "\n";
+    if (!graph.complete) {
+        to << "paragraphs with states not yet searched (not proven free of soft-locks and "
+              "messages):";
+        for (int paragraph : report.unfinished) {
+            to << " " << names.paragraphLabel(paragraph)
+               << (paragraph == report.unfinished.back() ? "" : ",");
+        }
+        to << (report.unfinished.empty() ? " none" : "") << "\n";
+    }
     for (const WrittenFinding& entry : written) {
         to << entry.kind << ": paragraph " << names.paragraphLabel(entry.finding->paragraph);
         if (!entry.finding->text.empty()) {
@@ -101,16 +123,63 @@ void printText(std::ostream& to, const VerifyReport& report,
     }
 }
 
+std::string spreadLabel(const SpreadEntry& entry, const BookNames& names) {
+    return entry.variable == kRestartSpread ? "restart points and their snapshots"
+                                            : "variable " + names.variableLabel(entry.variable);
+}
+
+void printSpread(std::ostream& to, const StateSpread& spread, const BookNames& names) {
+    to << "where the " << spread.states() << " states come from (the variables that multiply "
+       << "them most: the states each accounts for, the paragraphs where it takes more than one "
+       << "value, and the most values it takes on one):\n";
+    for (const SpreadEntry& entry : spread.worst(kExplainedVariables)) {
+        to << "  " << spreadLabel(entry, names) << ": "
+           << static_cast<std::size_t>(entry.states + 0.5) << " states, " << entry.paragraphs
+           << " paragraphs, up to " << entry.mostValues << " values (on paragraph "
+           << names.paragraphLabel(entry.paragraphOfMost) << ")\n";
+    }
+}
+
+json spreadJson(const StateSpread& spread, const BookNames& names) {
+    json entries = json::array();
+    for (const SpreadEntry& entry : spread.worst(kExplainedVariables)) {
+        json item;
+        if (entry.variable == kRestartSpread) {
+            item["restartPoints"] = true;
+        } else {
+            item["variable"] = entry.variable;
+        }
+        item["label"] = spreadLabel(entry, names);
+        item["states"] = static_cast<std::size_t>(entry.states + 0.5);
+        item["paragraphs"] = entry.paragraphs;
+        item["mostValues"] = entry.mostValues;
+        item["paragraphOfMost"] = entry.paragraphOfMost;
+        entries.push_back(item);
+    }
+    return entries;
+}
+
 void runVerify(const VerifyOptions& options, const ToolConsole& console) {
     const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
-    const VerifyReport report = verifyBook(*book, options.maxStates, StateReturn::Rewind,
-                                           searchProgressOnTerminal(console, options.maxStates));
+    SearchOptions search;
+    search.maxStates = options.maxStates;
+    search.progress = searchProgressOnTerminal(console, options.maxStates);
+    StateSpread spread;
+    if (options.explain) {
+        search.stored = [&spread](std::uint32_t, const ReaderSnapshot& snapshot,
+                                  const BuildForcing&) { spread.add(snapshot); };
+    }
+    const VerifyReport report = verifyBook(*book, search);
     const BookNames& names = book->names();
     const std::vector<WrittenFinding> written = writeScripts(report, options, names);
     if (options.json) {
-        printJson(console.out, report, written, names);
+        printJson(console.out, report, written, names,
+                  options.explain ? spreadJson(spread, names) : json());
     } else {
         printText(console.out, report, written, names);
+        if (options.explain) {
+            printSpread(console.out, spread, names);
+        }
     }
     // A paragraph not reached by an incomplete search may yet be reachable: no finding.
     if ((report.graph.complete && !report.unreachable.empty()) || !written.empty()) {
@@ -133,6 +202,8 @@ void addVerifyCommand(CLI::App& app, const ToolConsole& console) {
     command->add_option("--scripts", options->scripts,
                         "Folder for the scripts that reach the findings (default velmora-verify)");
     command->add_flag("--json", options->json, "Print the report as JSON");
+    command->add_flag("--explain", options->explain,
+                      "Also list the variables that multiply the states most");
     command->callback([options, &console] {
         runReportingFailures(console.err, "verify", [&] { runVerify(*options, console); });
     });
