@@ -249,5 +249,26 @@ TEST(CheckProperty, CleanPagesShowNoMessageAndEveryMessageIsReported) {
     EXPECT_GT(cleanPages, pages / 4);
 }
 
+// Sources the fuzz target found faults with: each is checked, twice, to the same findings (the
+// sanitizer build catches a read of freed text).
+TEST(CheckProperty, SourcesTheFuzzerFoundCheckAlikeTwice) {
+    const char* sources[] = {
+        // A block left open inside the text of a block the build skipped: the skipped part's
+        // own run ended with the engine still pointing into its text.
+        "[paragraph 1]\n<u>{<u>{",
+    };
+    for (const char* source : sources) {
+        SCOPED_TRACE(source);
+        auto lines = [&] {
+            std::vector<std::string> found;
+            for (const Finding& finding : checkBookText(source, ".", "book.txt")) {
+                found.push_back(finding.toString());
+            }
+            return found;
+        };
+        EXPECT_EQ(lines(), lines());
+    }
+}
+
 }  // namespace
 }  // namespace velmora

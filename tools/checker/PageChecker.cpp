@@ -99,8 +99,9 @@ void PageChecker::runProbe(const Probe& probe) {
         }
     }
     page->engine.setObserver(&run);
+    std::string part;  // the engine's state points into it until the run has finished
     if (probe.kind == Probe::Kind::Text) {
-        const std::string part = text_.substr(probe.start, probe.end - probe.start);
+        part = text_.substr(probe.start, probe.end - probe.start);
         page->engine.state().titleMode = probe.titleMode;
         page->engine.runMarkup(part.c_str());
         if (probe.insideBlock) {
