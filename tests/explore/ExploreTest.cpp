@@ -332,10 +332,11 @@ TEST(Verify, RewindingFindsTheSameGraphAsRebuilding) {
 
 // --- the reduced search: the same answers from fewer states ---------------------------------
 
-SearchOptions searchOptions(std::size_t maxStates, bool reduce) {
+SearchOptions searchOptions(std::size_t maxStates, bool reduce, bool mergeValues = true) {
     SearchOptions options;
     options.maxStates = maxStates;
     options.reduce = reduce;
+    options.mergeValues = mergeValues;
     return options;
 }
 
@@ -358,29 +359,74 @@ std::vector<int> softLockParagraphs(const VerifyReport& report) {
 }
 
 // Every fixture book, searched to the end with every byte of a state counted and with only
-// what can still be read: the same paragraphs in no state, soft-locks, messages and odds.
+// what can still be read (with values no test can tell apart stored apart, and as one): the
+// same paragraphs in no state, soft-locks, messages and odds.
 TEST(ReducedSearch, FindsWhatTheFullSearchFindsOnEveryFixture) {
-    for (const char* name : {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock",
-                             "bands", "hub", "loop", "moves", "sidepages", "counters"}) {
-        SCOPED_TRACE(name);
-        const auto book = compiled(name);
-        const VerifyReport full = verifyBook(*book, searchOptions(100000, false));
-        const VerifyReport reduced = verifyBook(*book, searchOptions(100000, true));
-        ASSERT_TRUE(full.graph.complete);
-        ASSERT_TRUE(reduced.graph.complete);
-        EXPECT_LE(reduced.graph.stateCount, full.graph.stateCount);
-        EXPECT_EQ(reduced.unreachable, full.unreachable);
-        EXPECT_EQ(softLockParagraphs(reduced), softLockParagraphs(full));
-        EXPECT_EQ(messagesOf(reduced), messagesOf(full));
-        const std::vector<EndingOdds> fullOdds = endingOdds(full.graph);
-        const std::vector<EndingOdds> reducedOdds = endingOdds(reduced.graph);
-        ASSERT_EQ(reducedOdds.size(), fullOdds.size());
-        for (std::size_t ending = 0; ending < fullOdds.size(); ++ending) {
-            EXPECT_EQ(reducedOdds[ending].paragraph, fullOdds[ending].paragraph);
-            EXPECT_NEAR(reducedOdds[ending].randomReader, fullOdds[ending].randomReader, 1e-9);
-            EXPECT_NEAR(reducedOdds[ending].bestReader, fullOdds[ending].bestReader, 1e-9);
+    for (const char* name :
+         {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock", "bands", "hub",
+          "loop", "moves", "sidepages", "counters", "thresholds"}) {
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (merge ? ", values merged" : ""));
+            const auto book = compiled(name);
+            const VerifyReport full = verifyBook(*book, searchOptions(100000, false));
+            const VerifyReport reduced = verifyBook(*book, searchOptions(100000, true, merge));
+            ASSERT_TRUE(full.graph.complete);
+            ASSERT_TRUE(reduced.graph.complete);
+            EXPECT_LE(reduced.graph.stateCount, full.graph.stateCount);
+            EXPECT_EQ(reduced.unreachable, full.unreachable);
+            EXPECT_EQ(softLockParagraphs(reduced), softLockParagraphs(full));
+            EXPECT_EQ(messagesOf(reduced), messagesOf(full));
+            const std::vector<EndingOdds> fullOdds = endingOdds(full.graph);
+            const std::vector<EndingOdds> reducedOdds = endingOdds(reduced.graph);
+            ASSERT_EQ(reducedOdds.size(), fullOdds.size());
+            for (std::size_t ending = 0; ending < fullOdds.size(); ++ending) {
+                EXPECT_EQ(reducedOdds[ending].paragraph, fullOdds[ending].paragraph);
+                EXPECT_NEAR(reducedOdds[ending].randomReader, fullOdds[ending].randomReader, 1e-9);
+                EXPECT_NEAR(reducedOdds[ending].bestReader, fullOdds[ending].bestReader, 1e-9);
+            }
         }
     }
+}
+
+// The hours count up and are tested `x 3`: from four up they are one class. The oil burns
+// down and is tested `y 2`: dry and low are one. The pennies go both ways: every count is
+// its own. On the yard, where all three are live.
+TEST(ValueMerging, EachClassIsStoredAsItsSmallestValue) {
+    const auto book = compiled("thresholds");
+    const StateReduction reduction(*book);
+    const int yard = 11;
+    struct Case {
+        int variable;
+        int value;
+        int stored;
+    };
+    const Case cases[] = {{1, 0, 0}, {1, 3, 3}, {1, 4, 4}, {1, 7, 4}, {1, 11, 4},
+                          {2, 0, 0}, {2, 1, 0}, {2, 2, 2}, {2, 4, 4}, {3, 0, 0},
+                          {3, 1, 1}, {3, 2, 2}, {3, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variable " + std::to_string(c.variable) + " = " + std::to_string(c.value));
+        ReaderSnapshot snapshot;
+        snapshot.currentPage = yard + 1;
+        snapshot.mainPage = yard + 1;
+        const auto at = static_cast<std::size_t>(2 * c.variable);
+        snapshot.variables[at] = static_cast<std::uint8_t>(c.variable == 1 ? c.value : 0);
+        snapshot.variables[at + 1] = static_cast<std::uint8_t>(c.variable == 1 ? 0 : c.value);
+        reduction.reduce(snapshot);
+        const int stored = c.variable == 1 ? snapshot.variables[at] : snapshot.variables[at + 1];
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
+// Merging the values is what makes the hours and the oil cheap: the same answers (above),
+// from fewer states than the reduction without it.
+TEST(ValueMerging, TakesStatesAwayFromTheCounters) {
+    const auto book = compiled("thresholds");
+    const VerifyReport apart = verifyBook(*book, searchOptions(100000, true, false));
+    const VerifyReport merged = verifyBook(*book, searchOptions(100000, true, true));
+    ASSERT_TRUE(apart.graph.complete);
+    ASSERT_TRUE(merged.graph.complete);
+    EXPECT_LT(merged.graph.stateCount * 2, apart.graph.stateCount)
+        << merged.graph.stateCount << " of " << apart.graph.stateCount;
 }
 
 // Spent pennies, a drawn noise that nothing reads, a restart point that no button can use any
@@ -560,20 +606,23 @@ TEST(Odds, TheIntervalsOfACutSearchHoldTheChance) {
 }
 
 // The apples are counted at the market and read at the gate, so they multiply the most
-// states; the steps count only on the road, the pennies only up to the market.
+// states; the pennies count only up to the market, the steps only on the road (and the apples
+// tested `x 1` take three values: none, one, and two or more).
 TEST(Verify, ExplainNamesTheCountersThatMultiplyTheStates) {
     TempFolder folder;
     const ToolRun run = callTool({"verify", fixture("counters").string(), "--explain", "--scripts",
                                   (folder.path() / "scripts").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::size_t apples = run.out.find("  variable 2 apples: ");
-    const std::size_t steps = run.out.find("  variable 4 steps: 8 states, 1 paragraphs, up to 3");
-    const std::size_t pennies = run.out.find("  variable 1 pennies: ");
+    const std::size_t steps = run.out.find("  variable 4 steps: 4 states, 1 paragraphs, up to 3");
+    const std::size_t pennies =
+        run.out.find("  variable 1 pennies: 5 states, 2 paragraphs, up to 4");
     ASSERT_NE(apples, std::string::npos) << run.out;
     ASSERT_NE(steps, std::string::npos) << run.out;
     ASSERT_NE(pennies, std::string::npos) << run.out;
-    EXPECT_LT(apples, steps);
-    EXPECT_LT(steps, pennies);
+    EXPECT_NE(run.out.find("up to 3 values (on paragraph 11 market)", apples), std::string::npos);
+    EXPECT_LT(apples, pennies);
+    EXPECT_LT(pennies, steps);
     EXPECT_EQ(run.out.find("variable 3 noise"), std::string::npos) << "drawn, never read";
 }
 

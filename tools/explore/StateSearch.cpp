@@ -117,7 +117,7 @@ class StateSearch {
           table_(options.maxStates),
           stored_(options.stored) {
         if (options.reduce) {
-            reduction_ = std::make_unique<StateReduction>(book);
+            reduction_ = std::make_unique<StateReduction>(book, options.mergeValues);
         }
         const StateReturn stateReturn = stateReturn_;
         session_.seedEveryBuild(kSearchBuildSeed);

@@ -113,6 +113,9 @@ struct SearchOptions {
     // Whether states are reduced to what can still be read (tools/explore/StateReduction.h):
     // the same answers from fewer states. Off, every byte of a state counts.
     bool reduce = true;
+    // With the reduction: whether values of a variable that no test to come can tell apart
+    // are stored as one (tools/explore/ValueClasses.h).
+    bool mergeValues = true;
     SearchProgress progress;
     StateStored stored;
 };
