@@ -510,6 +510,117 @@ TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
     EXPECT_EQ(reducedReport.softLocks.size(), 0u);
 }
 
+// --- the order of the search and its jobs ----------------------------------------------------
+
+SearchOptions orderedSearch(std::size_t maxStates, SearchOrder order, int jobs) {
+    SearchOptions options = searchOptions(maxStates, true);
+    options.order = order;
+    options.jobs = jobs;
+    return options;
+}
+
+// Searched to the end, the likeliest states first (with one job or two) find what the
+// breadth-first search finds: the same states, verdicts and odds.
+TEST(SearchOrder, TheLikeliestFirstFindsWhatBreadthFirstFindsOnEveryFixture) {
+    for (const char* name :
+         {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock", "bands", "hub",
+          "loop", "moves", "sidepages", "counters", "thresholds"}) {
+        for (const int jobs : {1, 2}) {
+            SCOPED_TRACE(std::string(name) + ", jobs " + std::to_string(jobs));
+            const auto book = compiled(name);
+            const VerifyReport wide =
+                verifyBook(*book, orderedSearch(100000, SearchOrder::BreadthFirst, 1));
+            const VerifyReport likely =
+                verifyBook(*book, orderedSearch(100000, SearchOrder::Likeliest, jobs));
+            ASSERT_TRUE(likely.graph.complete);
+            EXPECT_EQ(likely.graph.stateCount, wide.graph.stateCount);
+            EXPECT_EQ(likely.graph.edgeCount, wide.graph.edgeCount);
+            EXPECT_EQ(likely.unreachable, wide.unreachable);
+            EXPECT_EQ(softLockParagraphs(likely), softLockParagraphs(wide));
+            EXPECT_EQ(messagesOf(likely), messagesOf(wide));
+            const std::vector<EndingOdds> a = endingOdds(wide.graph);
+            const std::vector<EndingOdds> b = endingOdds(likely.graph);
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t ending = 0; ending < a.size(); ++ending) {
+                EXPECT_NEAR(a[ending].randomReader, b[ending].randomReader, 1e-9);
+                EXPECT_NEAR(a[ending].bestReader, b[ending].bestReader, 1e-9);
+            }
+        }
+    }
+}
+
+// Cut at the same bound, the likeliest states first leave less of a random reader's chance
+// unexplored than the breadth-first search, and both intervals hold the other's.
+TEST(SearchOrder, TheLikeliestFirstLeavesLessUnexplored) {
+    const CompileResult result =
+        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
+    ASSERT_TRUE(result.ok());
+    const OddsReport wide = oddsReport(
+        verifyBook(*result.book, orderedSearch(30000, SearchOrder::BreadthFirst, 1)).graph);
+    const OddsReport likely =
+        oddsReport(verifyBook(*result.book, orderedSearch(30000, SearchOrder::Likeliest, 1)).graph);
+    EXPECT_LT(likely.unexplored, wide.unexplored);
+    ASSERT_EQ(likely.endings.size(), wide.endings.size());
+    for (std::size_t ending = 0; ending < wide.endings.size(); ++ending) {
+        SCOPED_TRACE(wide.endings[ending].paragraph);
+        EXPECT_LE(likely.endings[ending].randomReader, wide.endings[ending].randomUpper + 1e-12);
+        EXPECT_LE(wide.endings[ending].randomReader, likely.endings[ending].randomUpper + 1e-12);
+        EXPECT_LE(likely.endings[ending].bestReader, wide.endings[ending].bestUpper + 1e-12);
+        EXPECT_LE(wide.endings[ending].bestReader, likely.endings[ending].bestUpper + 1e-12);
+    }
+}
+
+// One job or two: the same graph, state for state and edge for edge, cut at a bound too, in
+// either order.
+TEST(SearchJobs, TwoJobsFindTheSameGraphAsOne) {
+    const CompileResult result =
+        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
+    ASSERT_TRUE(result.ok());
+    for (const SearchOrder order : {SearchOrder::BreadthFirst, SearchOrder::Likeliest}) {
+        SCOPED_TRACE(order == SearchOrder::Likeliest ? "likeliest first" : "breadth-first");
+        const VerifyReport one = verifyBook(*result.book, orderedSearch(25000, order, 1));
+        const VerifyReport two = verifyBook(*result.book, orderedSearch(25000, order, 2));
+        ASSERT_FALSE(one.graph.complete);
+        EXPECT_EQ(two.graph.searchedCount, one.graph.searchedCount);
+        EXPECT_EQ(two.graph.paragraphOf, one.graph.paragraphOf);
+        EXPECT_EQ(two.graph.edgeStart, one.graph.edgeStart);
+        EXPECT_TRUE(two.graph.edges == one.graph.edges);
+        EXPECT_EQ(two.unfinished, one.unfinished);
+    }
+}
+
+// The tool's reports, with their findings' scripts, are the same for one job and two.
+TEST(SearchJobs, TheReportsAreTheSameForOneJobAndTwo) {
+    struct Case {
+        const char* command;
+        const char* book;
+    };
+    const Case cases[] = {{"verify", "softlock"},
+                          {"verify", "rollmessage"},
+                          {"odds", "draws"},
+                          {"odds", "thresholds"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.book);
+        TempFolder folder;
+        std::vector<std::string> outputs;
+        for (const char* jobs : {"1", "2"}) {
+            std::vector<std::string> args = {c.command, fixture(c.book).string(), "--jobs", jobs};
+            if (std::string(c.command) == "verify") {
+                args.insert(args.end(), {"--scripts", (folder.path() / jobs).string()});
+            }
+            const ToolRun run = callTool(args);
+            std::string out = run.out;
+            // The scripts' folder is named in the report.
+            for (std::size_t at;
+                 (at = out.find((folder.path() / jobs).string())) != std::string::npos;) {
+                out.replace(at, (folder.path() / jobs).string().size(), "SCRIPTS");
+            }
+            outputs.push_back(out);
+        }
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
+}
+
 // --- odds ----------------------------------------------------------------------------------
 
 double chanceOf(int sides, int upTo) {

@@ -101,11 +101,17 @@ enum class StateReturn { Rewind, Rebuild };
 // once more when the search is over.
 using SearchProgress = std::function<void(std::size_t searched, std::size_t found, bool finished)>;
 
-// Told of each state as it is stored: its index and what it holds (with the reduction on,
-// reduced), and how its build draws.
+// Told of each state as it is stored: its index in the order found (breadth-first, its index
+// in the graph too), what it holds (with the reduction on, reduced), and how its build draws.
 struct BuildForcing;
 using StateStored = std::function<void(std::uint32_t index, const ReaderSnapshot& snapshot,
                                        const BuildForcing& forcing)>;
+
+// Which states the search takes apart first. Breadth-first, every finding's script is as
+// short as can be. The likeliest first, a search cut at its bound leaves the least chance
+// unexplored: the states a random reader reaches with the most chance so far come first
+// (of two alike, the one found first). Searched to the end, both find the same states.
+enum class SearchOrder { BreadthFirst, Likeliest };
 
 struct SearchOptions {
     std::size_t maxStates = 1000000;
@@ -116,9 +122,16 @@ struct SearchOptions {
     // With the reduction: whether values of a variable that no test to come can tell apart
     // are stored as one (tools/explore/ValueClasses.h).
     bool mergeValues = true;
+    SearchOrder order = SearchOrder::BreadthFirst;
+    // Reader sessions that take states apart side by side; the report is the same for any.
+    int jobs = 1;
     SearchProgress progress;
     StateStored stored;
 };
+
+// The jobs a search runs when `asked` is 0: one per core, at most two (the search's table is
+// shared, so more jobs mostly wait for it).
+int searchJobs(int asked);
 
 // Searches the states of `book`, at most `maxStates` of them.
 VerifyReport verifyBook(const CompiledBook& book, const SearchOptions& options);
