@@ -85,7 +85,8 @@ ValueClasses::ValueClasses(const CompiledBook& book, const std::vector<checker::
         Range& range = ranges_[variable];
         range.lowest = definition.minimum;
         range.highest = definition.count - 1;
-        range.merges = definition.count > 0 && range.lowest <= range.highest;
+        // A variable of one value has nothing to merge.
+        range.merges = definition.count > 0 && range.lowest < range.highest;
     }
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         const bool builtByReader =
@@ -102,6 +103,19 @@ ValueClasses::ValueClasses(const CompiledBook& book, const std::vector<checker::
         }
     }
     spreadAlongLinks(links, endings);
+    listMergeable();
+}
+
+void ValueClasses::listMergeable() {
+    mergeable_.assign(2 * static_cast<std::size_t>(kParagraphCount), {});
+    for (std::size_t node = 0; node < mergeable_.size(); ++node) {
+        for (int variable = 0; variable < kVariableCount; ++variable) {
+            const Tests& tests = testsOf(node, variable);
+            if (ranges_[variable].merges && !tests.exact && !(tests.up && tests.down)) {
+                mergeable_[node].push_back(static_cast<std::uint8_t>(variable));
+            }
+        }
+    }
 }
 
 void ValueClasses::addOwnUses(const checker::PageFacts& facts, std::size_t node) {
@@ -198,11 +212,24 @@ std::int32_t ValueClasses::representative(int variable, std::int32_t value, int 
 void ValueClasses::merge(VariableSnapshot& bytes, int paragraph, bool inMainSection,
                          int alsoParagraph) const {
     const std::size_t node = nodeOf(paragraph, inMainSection);
-    const bool also = alsoParagraph >= 0 && alsoParagraph < kParagraphCount;
-    for (int variable = 0; variable < kVariableCount; ++variable) {
+    if (alsoParagraph < 0 || alsoParagraph >= kParagraphCount) {
+        mergeAt(bytes, mergeable_[node], node, std::nullopt);
+        return;
+    }
+    // A variable merges only where both pages let it; each list is gone through, and a value
+    // already merged stays as it is.
+    const std::size_t also = nodeOf(alsoParagraph, true);
+    mergeAt(bytes, mergeable_[node], node, also);
+    mergeAt(bytes, mergeable_[also], also, node);
+}
+
+// With `alsoNode`, that node's tests count too.
+void ValueClasses::mergeAt(VariableSnapshot& bytes, const std::vector<std::uint8_t>& variables,
+                           std::size_t node, std::optional<std::size_t> alsoNode) const {
+    for (const std::uint8_t variable : variables) {
         const bool number = numbers_[variable];
         const std::int32_t value = valueOf(bytes, variable, number);
-        const Tests* second = also ? &testsOf(nodeOf(alsoParagraph, true), variable) : nullptr;
+        const Tests* second = alsoNode ? &testsOf(*alsoNode, variable) : nullptr;
         const std::int32_t merged = classOf(variable, value, testsOf(node, variable), second);
         if (merged != value) {
             store(bytes, variable, number, merged);

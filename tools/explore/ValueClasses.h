@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tools/checker/BookLinks.h"
@@ -68,7 +69,14 @@ class ValueClasses {
     std::int32_t classOf(int variable, std::int32_t value, const Tests& first,
                          const Tests* second) const;
 
-    std::vector<Range> ranges_;  // per variable
+    // Per node, the variables whose values can merge there (the others are kept as they are),
+    // so that storing a state looks at those alone.
+    void listMergeable();
+    void mergeAt(VariableSnapshot& bytes, const std::vector<std::uint8_t>& variables,
+                 std::size_t node, std::optional<std::size_t> alsoNode) const;
+
+    std::vector<Range> ranges_;                         // per variable
+    std::vector<std::vector<std::uint8_t>> mergeable_;  // per node
     std::vector<bool> numbers_;  // per variable: a number variable (two bytes)
     std::vector<Tests> tests_;   // per node (2 per paragraph) and variable
 };
