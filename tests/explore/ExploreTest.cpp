@@ -444,15 +444,12 @@ TEST(ReducedSearch, ForgetsWhatNoPageToComeReads) {
     EXPECT_EQ(drawEdges, 0u) << "the noise is drawn, and never read";
 }
 
-// The reduced state of every state of the full search behaves as that state: on the sample
-// book's first states, each full state whose reduction the reduced search also took apart
-// lies on the same paragraph, ends or not alike, and has the same moves, rolls and weights,
-// each leading to the reduction of where the full state's move leads.
-TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
-    const CompileResult result =
-        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
-    ASSERT_TRUE(result.ok());
-    const StateReduction reduction(*result.book);
+// The reduced state of every state of the full search behaves as that state: each full state
+// whose reduction the reduced search also took apart lies on the same paragraph, ends or not
+// alike, and has the same moves, rolls and weights, each leading to the reduction of where the
+// full state's move leads. Returns how many states were compared.
+std::size_t compareReducedMoves(const CompiledBook& book, std::size_t maxStates) {
+    const StateReduction reduction(book);
     const auto keyOf = [](const ReaderSnapshot& snapshot, const BuildForcing& forcing) {
         std::string key(reinterpret_cast<const char*>(&snapshot.variables),
                         sizeof snapshot.variables);
@@ -465,20 +462,20 @@ TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
         return key;
     };
     std::vector<std::string> fullKeys;
-    SearchOptions full = searchOptions(20000, false);
+    SearchOptions full = searchOptions(maxStates, false);
     full.stored = [&](std::uint32_t, const ReaderSnapshot& snapshot, const BuildForcing& forcing) {
         ReaderSnapshot reduced = snapshot;
         reduction.reduce(reduced);
         fullKeys.push_back(keyOf(reduced, forcing));
     };
     std::map<std::string, std::uint32_t> reducedIndex;
-    SearchOptions reduced = searchOptions(20000, true);
+    SearchOptions reduced = searchOptions(maxStates, true);
     reduced.stored = [&](std::uint32_t index, const ReaderSnapshot& snapshot,
                          const BuildForcing& forcing) {
         reducedIndex.emplace(keyOf(snapshot, forcing), index);
     };
-    const VerifyReport fullReport = verifyBook(*result.book, full);
-    const VerifyReport reducedReport = verifyBook(*result.book, reduced);
+    const VerifyReport fullReport = verifyBook(book, full);
+    const VerifyReport reducedReport = verifyBook(book, reduced);
     const StateGraph& a = fullReport.graph;
     const StateGraph& b = reducedReport.graph;
     std::size_t compared = 0;
@@ -489,25 +486,51 @@ TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
         }
         const std::uint32_t mate = found->second;
         ++compared;
-        ASSERT_EQ(a.paragraphOf[state], b.paragraphOf[mate]);
-        ASSERT_EQ(a.endingState[state], b.endingState[mate]);
-        ASSERT_EQ(a.edgeStart[state + 1] - a.edgeStart[state],
-                  b.edgeStart[mate + 1] - b.edgeStart[mate])
-            << "state " << state;
-        for (std::uint32_t edge = 0; edge < a.edgeStart[state + 1] - a.edgeStart[state]; ++edge) {
+        EXPECT_EQ(a.paragraphOf[state], b.paragraphOf[mate]);
+        EXPECT_EQ(a.endingState[state], b.endingState[mate]);
+        const std::uint32_t edges = a.edgeStart[state + 1] - a.edgeStart[state];
+        if (edges != b.edgeStart[mate + 1] - b.edgeStart[mate]) {
+            ADD_FAILURE() << "state " << state << " has " << edges << " edges, its mate "
+                          << b.edgeStart[mate + 1] - b.edgeStart[mate];
+            return compared;
+        }
+        for (std::uint32_t edge = 0; edge < edges; ++edge) {
             const StateEdge& x = a.edges[a.edgeStart[state] + edge];
             const StateEdge& y = b.edges[b.edgeStart[mate] + edge];
-            ASSERT_EQ(x.move, y.move);
-            ASSERT_EQ(x.roll, y.roll);
-            ASSERT_EQ(x.weight, y.weight);
+            EXPECT_EQ(x.move, y.move);
+            EXPECT_EQ(x.roll, y.roll);
+            EXPECT_EQ(x.weight, y.weight);
             const auto target = reducedIndex.find(fullKeys[x.target]);
-            ASSERT_TRUE(target != reducedIndex.end() && target->second == y.target)
+            EXPECT_TRUE(target != reducedIndex.end() && target->second == y.target)
                 << "state " << state << " move " << x.move;
         }
     }
-    EXPECT_GT(compared, a.searchedCount / 4) << compared << " of " << a.searchedCount;
-    EXPECT_EQ(reducedReport.messages.size(), 0u);
-    EXPECT_EQ(reducedReport.softLocks.size(), 0u);
+    EXPECT_EQ(reducedReport.messages.size(), fullReport.messages.size());
+    EXPECT_EQ(reducedReport.softLocks.size(), fullReport.softLocks.size());
+    return compared;
+}
+
+// On the sample book's first 20,000 states, and on the whole of the fixture whose counters
+// merge: many full states have a reduced mate that was taken apart, and each moves alike.
+TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
+    const CompileResult result =
+        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
+    ASSERT_TRUE(result.ok());
+    const auto thresholds = compiled("thresholds");
+    struct Case {
+        const char* name;
+        const CompiledBook* book;
+        std::size_t maxStates;
+    };
+    const Case cases[] = {{"sample book", result.book.get(), 20000},
+                          {"thresholds", thresholds.get(), 100000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t compared = compareReducedMoves(*c.book, c.maxStates);
+        const VerifyReport full = verifyBook(*c.book, searchOptions(c.maxStates, false));
+        EXPECT_GT(compared, full.graph.searchedCount / 4)
+            << compared << " of " << full.graph.searchedCount;
+    }
 }
 
 // --- the order of the search and its jobs ----------------------------------------------------
