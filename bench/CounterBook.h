@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace velmora::bench {
@@ -24,6 +25,13 @@ inline std::string scene(int k) {
     return "@s" + std::to_string(k);
 }
 
+// The paragraphs no scene takes, each the detail page of some clues.
+inline constexpr int kDetailPages[] = {5,   6,   7,   8,   9,   510, 511, 512, 513, 514,
+                                       516, 517, 518, 519, 525, 526, 527, 528, 529, 530};
+inline int detailPage(int clue) {
+    return kDetailPages[clue % static_cast<int>(std::size(kDetailPages))];
+}
+
 inline std::string variables() {
     std::string text =
         "[variable 1 hours]\nvalues: 0 | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9\n\n"
@@ -33,7 +41,7 @@ inline std::string variables() {
         "[variable 5 courage]\nkind: number\ncount: 60\n\n";
     for (int clue = 0; clue * 7 + 3 < kCounterScenes; ++clue) {
         text += "[variable " + std::to_string(20 + clue) + " c" + std::to_string(clue) +
-                "]\nvalues: found\ndetail: 4\n\n";
+                "]\nvalues: found\ndetail: " + std::to_string(detailPage(clue)) + "\n\n";
     }
     for (int point = 0; point < kCounterRestarts; ++point) {
         text += "[restart " + std::to_string(point) +
@@ -121,8 +129,9 @@ inline std::string book() {
         text += "[paragraph " + std::to_string(520 + ending) + " " + endings[ending] +
                 "]\n<H>The end<J> <P> So it ends. <G>\n\n";
     }
-    for (int paragraph = 525; paragraph <= 530; ++paragraph) {
-        text += "[paragraph " + std::to_string(paragraph) + "]\n<H>Unused<J> <P> Nothing. <G>\n\n";
+    for (const int paragraph : kDetailPages) {
+        text += "[paragraph " + std::to_string(paragraph) +
+                "]\n<H>A clue<J> <P> Something that does not fit. <G>\n\n";
     }
     return text;
 }
