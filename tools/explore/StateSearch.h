@@ -1,9 +1,9 @@
-// `velmora verify` and `velmora odds`: a breadth-first search of every reader state reachable
-// from a fresh start (tools/explore/ReaderSnapshot.h: page, main page, section, every
-// variable byte, restart points and snapshots). Every move of every state is taken, and a
-// chance or percentage button once for each band of its die: the reader's generator is seeded
-// so that the roll shows a number of that band. States are stored once, by hash, in a
-// StateTable (tools/explore/StateTable.h).
+// `velmora verify` and `velmora odds`: a search of every reader state reachable from a fresh
+// start (breadth first, or the likeliest states first: SearchOrder)
+// (tools/explore/ReaderSnapshot.h: page, main page, section, every variable byte, restart points
+// and snapshots). Every move of every state is taken, and a chance or percentage button once for
+// each band of its die: the reader's generator is seeded so that the roll shows a number of that
+// band. States are stored once, by hash, in a StateTable (tools/explore/StateTable.h).
 //
 // A state costs one page build: the session (tools/explore/ReaderSession.h) skips the build a
 // move leads to once its state is caught, and goes back to the state for its next move by
@@ -11,6 +11,10 @@
 //
 // Random values a page build draws (`<R %v z>`) are branched too: a state whose build draws is
 // a chance node, with an edge (move kDrawMove) to the same state with each value forced.
+//
+// States are taken apart a batch at a time, each batch split among the jobs' sessions; what
+// their moves lead to is stored afterwards in the batch's order, so the graph does not depend
+// on the number of jobs. The graph numbers the searched states first, in the order searched.
 #pragma once
 
 #include <cstddef>
