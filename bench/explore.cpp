@@ -1,10 +1,17 @@
 // `velmora explore` and `velmora verify` on the sample book (book/): 10,000 random
 // play-throughs over two threads, and the state search, with the states it visits per second,
-// the bytes it keeps per state and its heap allocations per state.
+// the bytes it keeps per state and its heap allocations per state. And `velmora odds` as it
+// searches (the likeliest states first, two jobs) on the sample book and on a generated
+// 531-paragraph book of counters (bench/CounterBook.h): with every byte of a state counted,
+// with only what can still be read, and with values no test can tell apart merged too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
+#include "CounterBook.h"
+#include "ScratchFolder.h"
 #include "support/CountingNew.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/EndingOdds.h"
@@ -88,6 +95,67 @@ void verifySampleBookReduction(benchmark::State& state) {
 BENCHMARK(verifySampleBookReduction)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+const CompiledBook& counterBook() {
+    static const std::unique_ptr<CompiledBook> book = [] {
+        const bench::ScratchFolder folder;
+        bench::writeCounterBook(folder.path());
+        CompileResult result = compileBookFolder(folder.path());
+        return std::move(result.book);
+    }();
+    return *book;
+}
+
+// Arguments: the bound, the book (0 the sample book, 1 the counter book) and the reduction
+// (0 none, 1 the live parts of a state, 2 values merged too).
+void oddsUnderBound(benchmark::State& state) {
+    SearchOptions options;
+    options.maxStates = static_cast<std::size_t>(state.range(0));
+    const CompiledBook& book = state.range(1) == 0 ? sampleBook() : counterBook();
+    options.reduce = state.range(2) > 0;
+    options.mergeValues = state.range(2) > 1;
+    options.order = SearchOrder::Likeliest;
+    options.jobs = 2;
+    OddsReport odds;
+    StateGraph graph;
+    double searchSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        VerifyReport report = verifyBook(book, options);
+        searchSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        odds = oddsReport(report.graph);
+        graph = std::move(report.graph);
+    }
+    double randomWidth = 0;
+    double bestWidth = 0;
+    for (const EndingOdds& ending : odds.endings) {
+        randomWidth = std::max(randomWidth, ending.randomUpper - ending.randomReader);
+        bestWidth = std::max(bestWidth, ending.bestUpper - ending.bestReader);
+    }
+    state.counters["states"] = static_cast<double>(graph.stateCount);
+    state.counters["searched"] = static_cast<double>(graph.searchedCount);
+    state.counters["complete"] = graph.complete ? 1 : 0;
+    state.counters["states_per_second"] = static_cast<double>(graph.stateCount) / searchSeconds;
+    state.counters["bytes_per_state"] =
+        static_cast<double>(graph.storedBytes) /
+        static_cast<double>(std::max<std::size_t>(1, graph.stateCount));
+    state.counters["unexplored_mass"] = odds.unexplored;
+    state.counters["widest_random_interval"] = randomWidth;
+    state.counters["widest_best_interval"] = bestWidth;
+}
+BENCHMARK(oddsUnderBound)
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})
+    ->Args({1000000, 1, 2})
+    ->Args({5000000, 1, 2})
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 0, 1})
+    ->Args({1000000, 0, 2})
+    ->Args({4000000, 0, 2})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

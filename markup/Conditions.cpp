@@ -124,6 +124,9 @@ void ConditionEvaluator::reduce() {
 }
 
 void ConditionEvaluator::reduceComparison(char op) {
+    if (state_.observer != nullptr) [[unlikely]] {
+        observeTest(op);
+    }
     popOperator();
     const std::int32_t right = popOperandResolved();
     const std::int32_t current = story_.variableValue(popVariableNumber());
@@ -137,6 +140,9 @@ void ConditionEvaluator::reduceComparison(char op) {
 }
 
 void ConditionEvaluator::reduceTest() {
+    if (state_.observer != nullptr) [[unlikely]] {
+        observeTest('X');
+    }
     popOperator();
     const std::uint8_t flag = story_.storyVariable(popVariableNumber()).flag;
     pushOperand(static_cast<std::int8_t>(flag), OperandKind::Result);
@@ -235,6 +241,22 @@ std::int32_t ConditionEvaluator::popVariableNumber() {
         observeVariable(operands_[operandCount_ - 1]);
     }
     return popOperandValue();
+}
+
+// The operands the test is about to take: the variable, and for a comparison the right side
+// on top of it. A test without them takes nothing the observer could be told of.
+void ConditionEvaluator::observeTest(char op) const {
+    if (op == 'X') {
+        if (operandCount_ >= 1) {
+            state_.observer->conditionTest(op, operands_[operandCount_ - 1].value, 0, false);
+        }
+        return;
+    }
+    if (operandCount_ >= 2) {
+        const ConditionOperand& right = operands_[operandCount_ - 1];
+        state_.observer->conditionTest(op, operands_[operandCount_ - 2].value, right.value,
+                                       right.kind == OperandKind::VariableReference);
+    }
 }
 
 void ConditionEvaluator::observeIgnoredCharacter() const {

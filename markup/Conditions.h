@@ -66,6 +66,7 @@ class ConditionEvaluator {
     // Out of line, so that the evaluator stays as small as it was for the reader.
     [[gnu::noinline]] void observeVariable(const ConditionOperand& operand) const;
     [[gnu::noinline]] void observeEnd() const;
+    [[gnu::noinline]] void observeTest(char op) const;
     [[gnu::noinline]] void observeIgnoredCharacter() const;
     [[gnu::noinline]] void observeDroppedDigit() const;
     [[gnu::noinline]] void markVariableReference();

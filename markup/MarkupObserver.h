@@ -89,6 +89,11 @@ class MarkupObserver {
     // `position` is where its `%` stands (0 for other operands).
     virtual void conditionVariable(int /*position*/, std::int32_t /*variable*/,
                                    bool /*isReference*/) {}
+    // A test about to be decided: `op` is `=`, `x` or `y`, a comparison of the variable's value
+    // with `right` (a number, or when `rightIsVariable` the number of a variable whose value
+    // is compared), or `X`, a test of the variable's flag (`right` 0).
+    virtual void conditionTest(char /*op*/, std::int32_t /*variable*/, std::int32_t /*right*/,
+                               bool /*rightIsVariable*/) {}
     // The evaluation is over: the parenthesis level and what is left on the stacks.
     virtual void conditionEnded(int /*level*/, int /*operators*/, int /*operands*/,
                                 bool /*resultOnTop*/) {}

@@ -332,10 +332,11 @@ TEST(Verify, RewindingFindsTheSameGraphAsRebuilding) {
 
 // --- the reduced search: the same answers from fewer states ---------------------------------
 
-SearchOptions searchOptions(std::size_t maxStates, bool reduce) {
+SearchOptions searchOptions(std::size_t maxStates, bool reduce, bool mergeValues = true) {
     SearchOptions options;
     options.maxStates = maxStates;
     options.reduce = reduce;
+    options.mergeValues = mergeValues;
     return options;
 }
 
@@ -358,29 +359,74 @@ std::vector<int> softLockParagraphs(const VerifyReport& report) {
 }
 
 // Every fixture book, searched to the end with every byte of a state counted and with only
-// what can still be read: the same paragraphs in no state, soft-locks, messages and odds.
+// what can still be read (with values no test can tell apart stored apart, and as one): the
+// same paragraphs in no state, soft-locks, messages and odds.
 TEST(ReducedSearch, FindsWhatTheFullSearchFindsOnEveryFixture) {
-    for (const char* name : {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock",
-                             "bands", "hub", "loop", "moves", "sidepages", "counters"}) {
-        SCOPED_TRACE(name);
-        const auto book = compiled(name);
-        const VerifyReport full = verifyBook(*book, searchOptions(100000, false));
-        const VerifyReport reduced = verifyBook(*book, searchOptions(100000, true));
-        ASSERT_TRUE(full.graph.complete);
-        ASSERT_TRUE(reduced.graph.complete);
-        EXPECT_LE(reduced.graph.stateCount, full.graph.stateCount);
-        EXPECT_EQ(reduced.unreachable, full.unreachable);
-        EXPECT_EQ(softLockParagraphs(reduced), softLockParagraphs(full));
-        EXPECT_EQ(messagesOf(reduced), messagesOf(full));
-        const std::vector<EndingOdds> fullOdds = endingOdds(full.graph);
-        const std::vector<EndingOdds> reducedOdds = endingOdds(reduced.graph);
-        ASSERT_EQ(reducedOdds.size(), fullOdds.size());
-        for (std::size_t ending = 0; ending < fullOdds.size(); ++ending) {
-            EXPECT_EQ(reducedOdds[ending].paragraph, fullOdds[ending].paragraph);
-            EXPECT_NEAR(reducedOdds[ending].randomReader, fullOdds[ending].randomReader, 1e-9);
-            EXPECT_NEAR(reducedOdds[ending].bestReader, fullOdds[ending].bestReader, 1e-9);
+    for (const char* name :
+         {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock", "bands", "hub",
+          "loop", "moves", "sidepages", "counters", "thresholds"}) {
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (merge ? ", values merged" : ""));
+            const auto book = compiled(name);
+            const VerifyReport full = verifyBook(*book, searchOptions(100000, false));
+            const VerifyReport reduced = verifyBook(*book, searchOptions(100000, true, merge));
+            ASSERT_TRUE(full.graph.complete);
+            ASSERT_TRUE(reduced.graph.complete);
+            EXPECT_LE(reduced.graph.stateCount, full.graph.stateCount);
+            EXPECT_EQ(reduced.unreachable, full.unreachable);
+            EXPECT_EQ(softLockParagraphs(reduced), softLockParagraphs(full));
+            EXPECT_EQ(messagesOf(reduced), messagesOf(full));
+            const std::vector<EndingOdds> fullOdds = endingOdds(full.graph);
+            const std::vector<EndingOdds> reducedOdds = endingOdds(reduced.graph);
+            ASSERT_EQ(reducedOdds.size(), fullOdds.size());
+            for (std::size_t ending = 0; ending < fullOdds.size(); ++ending) {
+                EXPECT_EQ(reducedOdds[ending].paragraph, fullOdds[ending].paragraph);
+                EXPECT_NEAR(reducedOdds[ending].randomReader, fullOdds[ending].randomReader, 1e-9);
+                EXPECT_NEAR(reducedOdds[ending].bestReader, fullOdds[ending].bestReader, 1e-9);
+            }
         }
     }
+}
+
+// The hours count up and are tested `x 3`: from four up they are one class. The oil burns
+// down and is tested `y 2`: dry and low are one. The pennies go both ways: every count is
+// its own. On the yard, where all three are live.
+TEST(ValueMerging, EachClassIsStoredAsItsSmallestValue) {
+    const auto book = compiled("thresholds");
+    const StateReduction reduction(*book);
+    const int yard = 11;
+    struct Case {
+        int variable;
+        int value;
+        int stored;
+    };
+    const Case cases[] = {{1, 0, 0}, {1, 3, 3}, {1, 4, 4}, {1, 7, 4}, {1, 11, 4},
+                          {2, 0, 0}, {2, 1, 0}, {2, 2, 2}, {2, 4, 4}, {3, 0, 0},
+                          {3, 1, 1}, {3, 2, 2}, {3, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variable " + std::to_string(c.variable) + " = " + std::to_string(c.value));
+        ReaderSnapshot snapshot;
+        snapshot.currentPage = yard + 1;
+        snapshot.mainPage = yard + 1;
+        const auto at = static_cast<std::size_t>(2 * c.variable);
+        snapshot.variables[at] = static_cast<std::uint8_t>(c.variable == 1 ? c.value : 0);
+        snapshot.variables[at + 1] = static_cast<std::uint8_t>(c.variable == 1 ? 0 : c.value);
+        reduction.reduce(snapshot);
+        const int stored = c.variable == 1 ? snapshot.variables[at] : snapshot.variables[at + 1];
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
+// Merging the values is what makes the hours and the oil cheap: the same answers (above),
+// from fewer states than the reduction without it.
+TEST(ValueMerging, TakesStatesAwayFromTheCounters) {
+    const auto book = compiled("thresholds");
+    const VerifyReport apart = verifyBook(*book, searchOptions(100000, true, false));
+    const VerifyReport merged = verifyBook(*book, searchOptions(100000, true, true));
+    ASSERT_TRUE(apart.graph.complete);
+    ASSERT_TRUE(merged.graph.complete);
+    EXPECT_LT(merged.graph.stateCount * 2, apart.graph.stateCount)
+        << merged.graph.stateCount << " of " << apart.graph.stateCount;
 }
 
 // Spent pennies, a drawn noise that nothing reads, a restart point that no button can use any
@@ -398,15 +444,12 @@ TEST(ReducedSearch, ForgetsWhatNoPageToComeReads) {
     EXPECT_EQ(drawEdges, 0u) << "the noise is drawn, and never read";
 }
 
-// The reduced state of every state of the full search behaves as that state: on the sample
-// book's first states, each full state whose reduction the reduced search also took apart
-// lies on the same paragraph, ends or not alike, and has the same moves, rolls and weights,
-// each leading to the reduction of where the full state's move leads.
-TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
-    const CompileResult result =
-        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
-    ASSERT_TRUE(result.ok());
-    const StateReduction reduction(*result.book);
+// The reduced state of every state of the full search behaves as that state: each full state
+// whose reduction the reduced search also took apart lies on the same paragraph, ends or not
+// alike, and has the same moves, rolls and weights, each leading to the reduction of where the
+// full state's move leads. Returns how many states were compared.
+std::size_t compareReducedMoves(const CompiledBook& book, std::size_t maxStates) {
+    const StateReduction reduction(book);
     const auto keyOf = [](const ReaderSnapshot& snapshot, const BuildForcing& forcing) {
         std::string key(reinterpret_cast<const char*>(&snapshot.variables),
                         sizeof snapshot.variables);
@@ -419,20 +462,20 @@ TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
         return key;
     };
     std::vector<std::string> fullKeys;
-    SearchOptions full = searchOptions(20000, false);
+    SearchOptions full = searchOptions(maxStates, false);
     full.stored = [&](std::uint32_t, const ReaderSnapshot& snapshot, const BuildForcing& forcing) {
         ReaderSnapshot reduced = snapshot;
         reduction.reduce(reduced);
         fullKeys.push_back(keyOf(reduced, forcing));
     };
     std::map<std::string, std::uint32_t> reducedIndex;
-    SearchOptions reduced = searchOptions(20000, true);
+    SearchOptions reduced = searchOptions(maxStates, true);
     reduced.stored = [&](std::uint32_t index, const ReaderSnapshot& snapshot,
                          const BuildForcing& forcing) {
         reducedIndex.emplace(keyOf(snapshot, forcing), index);
     };
-    const VerifyReport fullReport = verifyBook(*result.book, full);
-    const VerifyReport reducedReport = verifyBook(*result.book, reduced);
+    const VerifyReport fullReport = verifyBook(book, full);
+    const VerifyReport reducedReport = verifyBook(book, reduced);
     const StateGraph& a = fullReport.graph;
     const StateGraph& b = reducedReport.graph;
     std::size_t compared = 0;
@@ -443,25 +486,162 @@ TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
         }
         const std::uint32_t mate = found->second;
         ++compared;
-        ASSERT_EQ(a.paragraphOf[state], b.paragraphOf[mate]);
-        ASSERT_EQ(a.endingState[state], b.endingState[mate]);
-        ASSERT_EQ(a.edgeStart[state + 1] - a.edgeStart[state],
-                  b.edgeStart[mate + 1] - b.edgeStart[mate])
-            << "state " << state;
-        for (std::uint32_t edge = 0; edge < a.edgeStart[state + 1] - a.edgeStart[state]; ++edge) {
+        EXPECT_EQ(a.paragraphOf[state], b.paragraphOf[mate]);
+        EXPECT_EQ(a.endingState[state], b.endingState[mate]);
+        const std::uint32_t edges = a.edgeStart[state + 1] - a.edgeStart[state];
+        if (edges != b.edgeStart[mate + 1] - b.edgeStart[mate]) {
+            ADD_FAILURE() << "state " << state << " has " << edges << " edges, its mate "
+                          << b.edgeStart[mate + 1] - b.edgeStart[mate];
+            return compared;
+        }
+        for (std::uint32_t edge = 0; edge < edges; ++edge) {
             const StateEdge& x = a.edges[a.edgeStart[state] + edge];
             const StateEdge& y = b.edges[b.edgeStart[mate] + edge];
-            ASSERT_EQ(x.move, y.move);
-            ASSERT_EQ(x.roll, y.roll);
-            ASSERT_EQ(x.weight, y.weight);
+            EXPECT_EQ(x.move, y.move);
+            EXPECT_EQ(x.roll, y.roll);
+            EXPECT_EQ(x.weight, y.weight);
             const auto target = reducedIndex.find(fullKeys[x.target]);
-            ASSERT_TRUE(target != reducedIndex.end() && target->second == y.target)
+            EXPECT_TRUE(target != reducedIndex.end() && target->second == y.target)
                 << "state " << state << " move " << x.move;
         }
     }
-    EXPECT_GT(compared, a.searchedCount / 4) << compared << " of " << a.searchedCount;
-    EXPECT_EQ(reducedReport.messages.size(), 0u);
-    EXPECT_EQ(reducedReport.softLocks.size(), 0u);
+    EXPECT_EQ(reducedReport.messages.size(), fullReport.messages.size());
+    EXPECT_EQ(reducedReport.softLocks.size(), fullReport.softLocks.size());
+    return compared;
+}
+
+// On the sample book's first 20,000 states, and on the whole of the fixture whose counters
+// merge: many full states have a reduced mate that was taken apart, and each moves alike.
+TEST(ReducedSearch, EachReducedStateMovesAsTheStatesItStandsFor) {
+    const CompileResult result =
+        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
+    ASSERT_TRUE(result.ok());
+    const auto thresholds = compiled("thresholds");
+    struct Case {
+        const char* name;
+        const CompiledBook* book;
+        std::size_t maxStates;
+    };
+    const Case cases[] = {{"sample book", result.book.get(), 20000},
+                          {"thresholds", thresholds.get(), 100000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t compared = compareReducedMoves(*c.book, c.maxStates);
+        const VerifyReport full = verifyBook(*c.book, searchOptions(c.maxStates, false));
+        EXPECT_GT(compared, full.graph.searchedCount / 4)
+            << compared << " of " << full.graph.searchedCount;
+    }
+}
+
+// --- the order of the search and its jobs ----------------------------------------------------
+
+SearchOptions orderedSearch(std::size_t maxStates, SearchOrder order, int jobs) {
+    SearchOptions options = searchOptions(maxStates, true);
+    options.order = order;
+    options.jobs = jobs;
+    return options;
+}
+
+// Searched to the end, the likeliest states first (with one job or two) find what the
+// breadth-first search finds: the same states, verdicts and odds.
+TEST(SearchOrder, TheLikeliestFirstFindsWhatBreadthFirstFindsOnEveryFixture) {
+    for (const char* name :
+         {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock", "bands", "hub",
+          "loop", "moves", "sidepages", "counters", "thresholds"}) {
+        for (const int jobs : {1, 2}) {
+            SCOPED_TRACE(std::string(name) + ", jobs " + std::to_string(jobs));
+            const auto book = compiled(name);
+            const VerifyReport wide =
+                verifyBook(*book, orderedSearch(100000, SearchOrder::BreadthFirst, 1));
+            const VerifyReport likely =
+                verifyBook(*book, orderedSearch(100000, SearchOrder::Likeliest, jobs));
+            ASSERT_TRUE(likely.graph.complete);
+            EXPECT_EQ(likely.graph.stateCount, wide.graph.stateCount);
+            EXPECT_EQ(likely.graph.edgeCount, wide.graph.edgeCount);
+            EXPECT_EQ(likely.unreachable, wide.unreachable);
+            EXPECT_EQ(softLockParagraphs(likely), softLockParagraphs(wide));
+            EXPECT_EQ(messagesOf(likely), messagesOf(wide));
+            const std::vector<EndingOdds> a = endingOdds(wide.graph);
+            const std::vector<EndingOdds> b = endingOdds(likely.graph);
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t ending = 0; ending < a.size(); ++ending) {
+                EXPECT_NEAR(a[ending].randomReader, b[ending].randomReader, 1e-9);
+                EXPECT_NEAR(a[ending].bestReader, b[ending].bestReader, 1e-9);
+            }
+        }
+    }
+}
+
+// Cut at the same bound, the likeliest states first leave less of a random reader's chance
+// unexplored than the breadth-first search, and both intervals hold the other's.
+TEST(SearchOrder, TheLikeliestFirstLeavesLessUnexplored) {
+    const CompileResult result =
+        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
+    ASSERT_TRUE(result.ok());
+    const OddsReport wide = oddsReport(
+        verifyBook(*result.book, orderedSearch(30000, SearchOrder::BreadthFirst, 1)).graph);
+    const OddsReport likely =
+        oddsReport(verifyBook(*result.book, orderedSearch(30000, SearchOrder::Likeliest, 1)).graph);
+    EXPECT_LT(likely.unexplored, wide.unexplored);
+    ASSERT_EQ(likely.endings.size(), wide.endings.size());
+    for (std::size_t ending = 0; ending < wide.endings.size(); ++ending) {
+        SCOPED_TRACE(wide.endings[ending].paragraph);
+        EXPECT_LE(likely.endings[ending].randomReader, wide.endings[ending].randomUpper + 1e-12);
+        EXPECT_LE(wide.endings[ending].randomReader, likely.endings[ending].randomUpper + 1e-12);
+        EXPECT_LE(likely.endings[ending].bestReader, wide.endings[ending].bestUpper + 1e-12);
+        EXPECT_LE(wide.endings[ending].bestReader, likely.endings[ending].bestUpper + 1e-12);
+    }
+}
+
+// One job or two: the same graph, state for state and edge for edge, cut at a bound too, in
+// either order.
+TEST(SearchJobs, TwoJobsFindTheSameGraphAsOne) {
+    const CompileResult result =
+        compileBookFolder(std::filesystem::path(VELMORA_SOURCE_DIR) / "book");
+    ASSERT_TRUE(result.ok());
+    for (const SearchOrder order : {SearchOrder::BreadthFirst, SearchOrder::Likeliest}) {
+        SCOPED_TRACE(order == SearchOrder::Likeliest ? "likeliest first" : "breadth-first");
+        const VerifyReport one = verifyBook(*result.book, orderedSearch(25000, order, 1));
+        const VerifyReport two = verifyBook(*result.book, orderedSearch(25000, order, 2));
+        ASSERT_FALSE(one.graph.complete);
+        EXPECT_EQ(two.graph.searchedCount, one.graph.searchedCount);
+        EXPECT_EQ(two.graph.paragraphOf, one.graph.paragraphOf);
+        EXPECT_EQ(two.graph.edgeStart, one.graph.edgeStart);
+        EXPECT_TRUE(two.graph.edges == one.graph.edges);
+        EXPECT_EQ(two.unfinished, one.unfinished);
+    }
+}
+
+// The tool's reports, with their findings' scripts, are the same for one job and two.
+TEST(SearchJobs, TheReportsAreTheSameForOneJobAndTwo) {
+    struct Case {
+        const char* command;
+        const char* book;
+    };
+    const Case cases[] = {{"verify", "softlock"},
+                          {"verify", "rollmessage"},
+                          {"odds", "draws"},
+                          {"odds", "thresholds"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.book);
+        TempFolder folder;
+        std::vector<std::string> outputs;
+        for (const char* jobs : {"1", "2"}) {
+            std::vector<std::string> args = {c.command, fixture(c.book).string(), "--jobs", jobs};
+            if (std::string(c.command) == "verify") {
+                args.insert(args.end(), {"--scripts", (folder.path() / jobs).string()});
+            }
+            const ToolRun run = callTool(args);
+            std::string out = run.out;
+            // The scripts' folder is named in the report.
+            for (std::size_t at;
+                 (at = out.find((folder.path() / jobs).string())) != std::string::npos;) {
+                out.replace(at, (folder.path() / jobs).string().size(), "SCRIPTS");
+            }
+            outputs.push_back(out);
+        }
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
 }
 
 // --- odds ----------------------------------------------------------------------------------
@@ -560,20 +740,23 @@ TEST(Odds, TheIntervalsOfACutSearchHoldTheChance) {
 }
 
 // The apples are counted at the market and read at the gate, so they multiply the most
-// states; the steps count only on the road, the pennies only up to the market.
+// states; the pennies count only up to the market, the steps only on the road (and the apples
+// tested `x 1` take three values: none, one, and two or more).
 TEST(Verify, ExplainNamesTheCountersThatMultiplyTheStates) {
     TempFolder folder;
     const ToolRun run = callTool({"verify", fixture("counters").string(), "--explain", "--scripts",
                                   (folder.path() / "scripts").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::size_t apples = run.out.find("  variable 2 apples: ");
-    const std::size_t steps = run.out.find("  variable 4 steps: 8 states, 1 paragraphs, up to 3");
-    const std::size_t pennies = run.out.find("  variable 1 pennies: ");
+    const std::size_t steps = run.out.find("  variable 4 steps: 4 states, 1 paragraphs, up to 3");
+    const std::size_t pennies =
+        run.out.find("  variable 1 pennies: 5 states, 2 paragraphs, up to 4");
     ASSERT_NE(apples, std::string::npos) << run.out;
     ASSERT_NE(steps, std::string::npos) << run.out;
     ASSERT_NE(pennies, std::string::npos) << run.out;
-    EXPECT_LT(apples, steps);
-    EXPECT_LT(steps, pennies);
+    EXPECT_NE(run.out.find("up to 3 values (on paragraph 11 market)", apples), std::string::npos);
+    EXPECT_LT(apples, pennies);
+    EXPECT_LT(pennies, steps);
     EXPECT_EQ(run.out.find("variable 3 noise"), std::string::npos) << "drawn, never read";
 }
 

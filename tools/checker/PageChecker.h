@@ -71,6 +71,22 @@ struct PageFacts {
         int block = -1;       // the `{` of the block it stands in, -1 for none
         bool random = false;  // `<R %v z>`: draws a new value each time
     };
+    // How a build (or a button it makes) uses a variable's value, as the engine tells it: the
+    // state search merges values that nothing to come can tell apart
+    // (tools/explore/ValueClasses.h).
+    struct ValueUse {
+        enum class Kind : std::uint8_t {
+            Test,     // `op` = x y against the number `amount`, or X: the flag
+            Read,     // read whole: compared with another variable, copied, added to another
+            Set,      // assigned a number, another's value or a random value
+            Add,      // `amount` added (a number), or `op` '%' for another variable's value
+            FlagSet,  // N or Q: the flag byte (for a number variable its low byte)
+        };
+        Kind kind = Kind::Read;
+        int variable = 0;
+        char op = 0;
+        std::int32_t amount = 0;
+    };
     // Any block, nested ones too, and the text of the command that decides it.
     struct BlockCondition {
         int offset = 0;  // of its `{`
@@ -106,6 +122,7 @@ struct PageFacts {
     // only while some page that can still come names it (tools/explore/StateReduction.h).
     std::vector<int> variablesNamed;
     bool showsMessage = false;  // some build of the page or of a part it skipped shows one
+    std::vector<ValueUse> valueUses;
 };
 
 class PageChecker {

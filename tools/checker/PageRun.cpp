@@ -210,6 +210,8 @@ void PageRun::closeCommand(int offset, ScanState before) {
     labelRead_ = false;
     jumps_ = 0;
     setterVariable_ = -1;
+    setterFromVariable_ = false;
+    setterAmount_ = 0;
     showsTextValue_ = false;
     hotwordsBefore_ = state_->hotwordCount;
     drewRandom_ = false;
@@ -245,6 +247,7 @@ void PageRun::endCommand() {
     lastCommand_ = command_;
     lastShowedTextValue_ = showsTextValue_;
     checkChances();
+    noteValueUse();
     noteChange();
     noteGlue();
     if (command_ == MarkupCommand::ElseIf && !conditionEvaluated_) {
@@ -542,6 +545,45 @@ void PageRun::checkChances() {
     }
 }
 
+// What a setter does to its variable's value, on the page or as a button.
+void PageRun::noteValueUse() {
+    using Kind = PageFacts::ValueUse::Kind;
+    if (!command_ || !changesVariable(*command_) || setterVariable_ < 0 ||
+        setterVariable_ >= kVariableCount) {
+        return;
+    }
+    if (command_ == MarkupCommand::SetValue) {
+        addValueUse(Kind::Set, setterVariable_, 0, 0);
+    } else if (command_ == MarkupCommand::AddValue) {
+        // The engine adds the number as a 16-bit one.
+        addValueUse(Kind::Add, setterVariable_, setterFromVariable_ ? '%' : 0,
+                    static_cast<std::int16_t>(setterAmount_));
+    } else {
+        addValueUse(Kind::FlagSet, setterVariable_, 0, 0);
+    }
+}
+
+void PageRun::addValueUse(PageFacts::ValueUse::Kind kind, int variable, char op,
+                          std::int32_t amount) {
+    if (variable >= 0 && variable < kVariableCount) {
+        page_.facts().valueUses.push_back({kind, variable, op, amount});
+    }
+}
+
+void PageRun::conditionTest(char op, std::int32_t variable, std::int32_t right,
+                            bool rightIsVariable) {
+    using Kind = PageFacts::ValueUse::Kind;
+    if (variable < 0 || variable >= kVariableCount) {
+        return;
+    }
+    if (rightIsVariable) {
+        addValueUse(Kind::Read, variable, op, 0);
+        addValueUse(Kind::Read, right, op, 0);
+        return;
+    }
+    addValueUse(Kind::Test, variable, op, right);
+}
+
 // A change of a variable while the page is built, not by a button.
 void PageRun::noteChange() {
     if (!command_ || !changesVariable(*command_) || setterVariable_ < 0 ||
@@ -665,6 +707,13 @@ std::string PageRun::nameHint(MarkupNumber what, int start) const {
 void PageRun::numberRead(MarkupNumber what, int start, int end, std::int32_t value) {
     if (what == MarkupNumber::Variable) {
         noteVariableNamed(value);
+        if (setterVariable_ >= 0 && command_ && changesVariable(*command_)) {
+            // A setter's second variable: the value it assigns or adds is that one's.
+            setterFromVariable_ = true;
+            addValueUse(PageFacts::ValueUse::Kind::Read, value, 0, 0);
+        }
+    } else if (what == MarkupNumber::Value) {
+        setterAmount_ = value;
     }
     if (command_ == MarkupCommand::RestartButton && what == MarkupNumber::Paragraph) {
         return;  // read and never used: a restart button goes where its point returns to

@@ -36,6 +36,8 @@ class PageRun final : public MarkupObserver, public MessageSink {
     void conditionDigitDropped(int position) override;
     void conditionGroupJumped(int from, int to) override;
     void conditionVariable(int position, std::int32_t variable, bool isReference) override;
+    void conditionTest(char op, std::int32_t variable, std::int32_t right,
+                       bool rightIsVariable) override;
     void conditionEnded(int level, int operators, int operands, bool resultOnTop) override;
 
     // --- MessageSink --------------------------------------------------------------------
@@ -77,6 +79,8 @@ class PageRun final : public MarkupObserver, public MessageSink {
     bool operatorInsideCondition(int offset, char mark);
     void checkChances();
     void noteChange();
+    void noteValueUse();
+    void addValueUse(PageFacts::ValueUse::Kind kind, int variable, char op, std::int32_t amount);
     // What the blank after a command or block, which is never shown, glues together.
     enum class Glue { None, Value, Picture, Word, Block };
     void noteGlue();
@@ -105,7 +109,9 @@ class PageRun final : public MarkupObserver, public MessageSink {
     int jumps_ = 0;
     int lastIgnored_ = -2;  // the last character a condition ignored
     int setterVariable_ = -1;
-    bool showsTextValue_ = false;  // an `l` of a list or number variable
+    bool setterFromVariable_ = false;  // R or r takes another variable's value
+    std::int32_t setterAmount_ = 0;    // the number R assigns or r adds
+    bool showsTextValue_ = false;      // an `l` of a list or number variable
 
     // What the scanner went through.
     int conditionStart_ = -1;  // the `<` of the last command that a block must follow

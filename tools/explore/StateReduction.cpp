@@ -5,6 +5,7 @@
 #include "tools/checker/BookLinks.h"
 #include "tools/checker/PageChecker.h"
 #include "tools/explore/StoryEndings.h"
+#include "tools/explore/ValueClasses.h"
 
 namespace velmora {
 
@@ -67,11 +68,16 @@ std::size_t StateReduction::nodeOf(int paragraph, bool inMainSection) {
     return 2 * static_cast<std::size_t>(paragraph) + (inMainSection ? 1 : 0);
 }
 
-StateReduction::StateReduction(const CompiledBook& book)
+StateReduction::~StateReduction() = default;
+
+StateReduction::StateReduction(const CompiledBook& book, bool mergeValues)
     : nodes_(2 * kParagraphCount), named_(kParagraphCount), drawn_(kParagraphCount) {
     const std::vector<checker::PageFacts> facts = checker::allPageFacts(book);
     const std::vector<BookLink> links = bookLinks(book);
     const StoryEndings endings(book);
+    if (mergeValues) {
+        values_ = std::make_unique<ValueClasses>(book, facts, links, endings);
+    }
     std::vector<RestartSet> buttons(kParagraphCount);
     for (int paragraph = 0; paragraph < kParagraphCount; ++paragraph) {
         named_[paragraph] = variablesRead(facts[paragraph]);
@@ -154,6 +160,11 @@ StateReduction::Node StateReduction::liveOf(const ReaderSnapshot& snapshot) cons
 
 void StateReduction::reduce(ReaderSnapshot& snapshot) const {
     const Node live = liveOf(snapshot);
+    // On the side, Rtrn leads to the main section's page: its tests count too.
+    const int main = snapshot.inMainSection ? -1 : snapshot.mainPage - 1;
+    if (values_ && known(snapshot.paragraph()) && (snapshot.inMainSection || known(main))) {
+        values_->merge(snapshot.variables, snapshot.paragraph(), snapshot.inMainSection, main);
+    }
     clearVariables(snapshot.variables, live.variables);
     for (int point = 0; point < kRestartPointCount; ++point) {
         std::uint8_t* bytes = &snapshot.restartPoints[static_cast<std::size_t>(3 * point)];
@@ -166,6 +177,9 @@ void StateReduction::reduce(ReaderSnapshot& snapshot) const {
         }
         const int paragraph = bytes[1] | (bytes[2] << 8);
         if (known(paragraph)) {
+            if (values_) {
+                values_->merge(copy, paragraph, true);
+            }
             clearVariables(copy, nodes_[nodeOf(paragraph, true)].variables);
         }
     }

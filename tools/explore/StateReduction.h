@@ -19,10 +19,14 @@
 //
 // Random values a page draws are branched by the search only when something can read them:
 // the page itself after drawing, or a page that can come later.
+//
+// And values of a live variable that no test to come can tell apart are stored as one
+// (tools/explore/ValueClasses.h), unless that is turned off.
 #pragma once
 
 #include <bitset>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "tools/compiler/BookCompiler.h"
@@ -33,9 +37,14 @@ namespace velmora {
 using VariableSet = std::bitset<kVariableCount>;
 using RestartSet = std::bitset<kRestartPointCount>;
 
+class ValueClasses;
+
 class StateReduction {
   public:
-    explicit StateReduction(const CompiledBook& book);
+    explicit StateReduction(const CompiledBook& book, bool mergeValues = true);
+    ~StateReduction();
+    StateReduction(const StateReduction&) = delete;
+    StateReduction& operator=(const StateReduction&) = delete;
 
     // Clears the bytes of the snapshot that nothing to come can read.
     void reduce(ReaderSnapshot& snapshot) const;
@@ -57,9 +66,10 @@ class StateReduction {
     // The live sets of a state: its page's, and on the side its main section page's too.
     Node liveOf(const ReaderSnapshot& snapshot) const;
 
-    std::vector<Node> nodes_;         // 2 per paragraph: on the side, in the main section
-    std::vector<VariableSet> named_;  // per paragraph: what its builds read
-    std::vector<VariableSet> drawn_;  // per paragraph: what its build draws at random
+    std::vector<Node> nodes_;               // 2 per paragraph: on the side, in the main section
+    std::vector<VariableSet> named_;        // per paragraph: what its builds read
+    std::vector<VariableSet> drawn_;        // per paragraph: what its build draws at random
+    std::unique_ptr<ValueClasses> values_;  // null when values are not merged
 };
 
 }  // namespace velmora

@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <span>
 #include <stdexcept>
+#include <thread>
 
 #include "tools/explore/ReaderSession.h"
 #include "tools/explore/StateReduction.h"
@@ -106,126 +108,77 @@ bool followsWith(std::uint32_t state, std::span<const ForcedNumber> numbers) {
     return true;
 }
 
-class StateSearch {
+// What one state's moves lead to, worked out without touching the state table, so that two
+// expanders can work side by side; the search stores the outcomes afterwards, in order.
+struct Successor {
+    ReaderSnapshot snapshot;  // reduced, when the search reduces
+    BuildForcing forcing;
+    Arrival arrival;
+    bool stays = false;  // the move built no page: the edge leads back to the state
+    StateEdge edge;      // all but its target
+};
+
+struct Expansion {
+    std::uint32_t index = 0;
+    std::size_t successorCount = 0;  // of successors, which keeps its capacity
+    std::vector<Successor> successors;
+    std::vector<std::string> messages;
+};
+
+// Takes every move of a state, in a reader session of its own.
+class Expander {
   public:
-    StateSearch(const CompiledBook& book, const SearchOptions& options)
-        : book_(book),
-          session_(book, folder_.path(), SessionWindow::WholePage),
-          endings_(book),
-          maxStates_(options.maxStates),
+    Expander(const CompiledBook& book, const SearchOptions& options,
+             const StateReduction* reduction)
+        : session_(book, folder_.path(), SessionWindow::WholePage),
           stateReturn_(options.stateReturn),
-          table_(options.maxStates),
-          stored_(options.stored) {
-        if (options.reduce) {
-            reduction_ = std::make_unique<StateReduction>(book);
-        }
-        const StateReturn stateReturn = stateReturn_;
+          reduction_(reduction) {
         session_.seedEveryBuild(kSearchBuildSeed);
-        session_.setRewinding(stateReturn == StateReturn::Rewind);
+        session_.setRewinding(stateReturn_ == StateReturn::Rewind);
         session_.watchDraws();
         session_.restore(session_.start());
-        add(session_.start(), Arrival{});
     }
 
-    VerifyReport run(const SearchProgress& progress) {
-        VerifyReport report;
-        std::uint32_t searched = 0;
-        while (searched < table_.size() && expand(searched, report)) {
-            ++searched;
-            if (progress && searched % kProgressEvery == 0) {
-                progress(searched, table_.size(), false);
-            }
-        }
-        // The table filled up while the state `searched` was being expanded.
-        const bool full = searched < table_.size();
-        if (progress) {
-            progress(searched, table_.size(), true);
-        }
-        StateGraph& graph = report.graph;
-        graph.complete = !full;
-        graph.maxStates = maxStates_;
-        graph.stateCount = table_.size();
-        graph.searchedCount = searched;
-        // When the table filled up, the state being expanded has only some of its edges:
-        // they are dropped, and it counts as not searched.
-        judged_ = searched;
-        if (full) {
-            edges_.resize(edgeStart_[searched]);
-        }
-        edgeStart_.resize(table_.size() + 1, static_cast<std::uint32_t>(edges_.size()));
-        graph.edgeCount = edges_.size();
-        graph.storedBytes = table_.bytes() + arrivals_.capacity() * sizeof(Arrival) +
-                            edges_.capacity() * sizeof(StateEdge);
-        graph.paragraphOf = paragraphOf_;
-        graph.endingState = endingState_;
-        graph.edgeStart = edgeStart_;
-        graph.edges = edges_;
-        graph.endings = endings_.endings();
-        findUnreachable(report);
-        findSoftLocks(report);
-        findUnfinished(report);
-        return report;
-    }
+    const ReaderSnapshot& start() const { return session_.start(); }
 
-  private:
-    // The state's index; a new state is stored unless the table is full (then -1). `restarts`:
-    // see StateTable::add.
-    std::int64_t add(const ReaderSnapshot& full, Arrival arrival, BuildForcing forcing = {},
-                     std::optional<std::uint32_t> restarts = std::nullopt) {
-        const ReaderSnapshot* stored = &full;
-        if (reduction_) {
-            reduced_ = full;
-            reduction_->reduce(reduced_);
-            stored = &reduced_;
-            restarts.reset();  // the restart points kept depend on the page
-        }
-        const ReaderSnapshot& snapshot = *stored;
-        const std::optional<StateTable::Found> found =
-            table_.add(snapshot, forcing, arrival.parent, restarts);
-        if (!found) {
-            return -1;
-        }
-        if (found->isNew) {
-            if (stored_) {
-                stored_(found->index, snapshot, forcing);
-            }
-            arrivals_.push_back(arrival);
-            paragraphOf_.push_back(snapshot.paragraph());
-            endingState_.push_back(
-                endings_.isEndingState(snapshot.paragraph(), snapshot.inMainSection));
-        }
-        return found->index;
-    }
-
-    // Takes every move of a state; false when the table filled up.
-    bool expand(std::uint32_t index, VerifyReport& report) {
-        const ReaderSnapshot snapshot = table_.snapshot(index);
-        const BuildForcing forcing = table_.forcing(index);
+    void expand(const StateTable& table, std::uint32_t index, bool ending, Expansion& out) {
+        out.index = index;
+        out.successorCount = 0;
+        out.messages.clear();
+        const ReaderSnapshot snapshot = table.snapshot(index);
+        const BuildForcing forcing = table.forcing(index);
         session_.seedEveryBuild(forcing.seed);
         session_.restore(snapshot);
-        edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
-        if (!endingState_[index] && drawToForce(forcing) &&
-            (!reduction_ || reduction_->drawsMatter(snapshot))) {
-            return branchDraw(index, snapshot, forcing);
+        if (!ending && drawToForce(forcing) &&
+            (reduction_ == nullptr || reduction_->drawsMatter(snapshot))) {
+            branchDraw(index, snapshot, forcing, out);
+            return;
         }
-        noteMessages(index, report);
-        if (endingState_[index]) {
-            return true;
+        out.messages = session_.messages();
+        if (ending) {
+            return;
         }
         // Read before any move is taken: a move may leave another page's tables on screen.
         listOutcomes();
-        // Rewinding, every move's state has the restart points this build left.
-        movesRestarts_.reset();
-        if (stateReturn_ == StateReturn::Rewind && !reduction_) {
-            movesRestarts_ = table_.restartsOf(session_.built(), index);
-        }
         bool fresh = true;
         for (const Outcome& outcome : outcomes_) {
-            if (!takeMove(index, snapshot, outcome, fresh)) {
-                return false;
-            }
+            takeMove(index, snapshot, outcome, fresh, out);
         }
-        return true;
+    }
+
+  private:
+    Successor& nextSuccessor(Expansion& out) {
+        if (out.successorCount == out.successors.size()) {
+            out.successors.emplace_back();
+        }
+        return out.successors[out.successorCount++];
+    }
+
+    void keep(const ReaderSnapshot& arrived, Successor& successor) const {
+        successor.snapshot = arrived;
+        if (reduction_ != nullptr) {
+            reduction_->reduce(successor.snapshot);
+        }
     }
 
     // Whether the page's build drew a value that the state does not force yet.
@@ -240,25 +193,23 @@ class StateSearch {
     }
 
     // A chance node: an edge to the same snapshot with its next draw forced to each value.
-    bool branchDraw(std::uint32_t index, const ReaderSnapshot& snapshot, BuildForcing forcing) {
+    void branchDraw(std::uint32_t index, const ReaderSnapshot& snapshot, BuildForcing forcing,
+                    Expansion& out) {
         std::vector<ForcedNumber>& numbers = numbers_;
         listForcedNumbers(forcing, numbers);
         const int sides = session_.buildDraws().counts[forcing.draws];
         numbers.push_back({sides, 0});
         for (int number = 1; number <= sides; ++number) {
             numbers.back().number = number;
-            const BuildForcing forced{seedForNumbers(numbers),
-                                      static_cast<std::uint8_t>(numbers.size())};
+            Successor& successor = nextSuccessor(out);
             const auto roll = static_cast<std::int16_t>(number);
-            const Arrival arrival{index, kDrawMove, roll, static_cast<std::uint16_t>(sides)};
-            const std::int64_t target = add(snapshot, arrival, forced);
-            if (target < 0) {
-                return false;
-            }
-            edges_.push_back(StateEdge{static_cast<std::uint32_t>(target), kDrawMove, roll,
-                                       rollWeight(sides, number)});
+            keep(snapshot, successor);
+            successor.forcing = {seedForNumbers(numbers),
+                                 static_cast<std::uint8_t>(numbers.size())};
+            successor.arrival = {index, kDrawMove, roll, static_cast<std::uint16_t>(sides)};
+            successor.stays = false;
+            successor.edge = {0, kDrawMove, roll, rollWeight(sides, number)};
         }
-        return true;
     }
 
     // The draws a state forces, as its seed makes them come out.
@@ -288,8 +239,8 @@ class StateSearch {
         }
     }
 
-    bool takeMove(std::uint32_t index, const ReaderSnapshot& snapshot, const Outcome& outcome,
-                  bool& fresh) {
+    void takeMove(std::uint32_t index, const ReaderSnapshot& snapshot, const Outcome& outcome,
+                  bool& fresh, Expansion& out) {
         const Move& move = moves_[outcome.move];
         if (!fresh && stateReturn_ == StateReturn::Rewind) {
             session_.rewind();
@@ -301,24 +252,258 @@ class StateSearch {
             session_.seedRandom(seedForRoll(move.sides, outcome.roll));
         }
         session_.perform(move);
-        const Arrival arrival{index, outcome.move, outcome.roll};
-        const std::int64_t target =
-            session_.moved() ? add(session_.arrived(), arrival, {}, movesRestarts_) : index;
-        if (target < 0) {
-            return false;
+        Successor& successor = nextSuccessor(out);
+        successor.stays = !session_.moved();
+        if (!successor.stays) {
+            keep(session_.arrived(), successor);
         }
-        edges_.push_back(StateEdge{static_cast<std::uint32_t>(target), outcome.move, outcome.roll,
-                                   outcome.weight});
+        successor.forcing = {};
+        successor.arrival = {index, outcome.move, outcome.roll};
+        successor.edge = {0, outcome.move, outcome.roll, outcome.weight};
+    }
+
+    TemporaryFolder folder_;
+    ReaderSession session_;
+    StateReturn stateReturn_;
+    const StateReduction* reduction_;
+    std::vector<Move> moves_;
+    std::vector<Outcome> outcomes_;
+    std::vector<ForcedNumber> numbers_;
+};
+
+// How many states are taken apart together (and, in the likeliest order, chosen together): a
+// fixed number, so that the order, and so the report, is the same for any number of jobs.
+constexpr std::size_t kBatch = 2048;
+
+class StateSearch {
+  public:
+    StateSearch(const CompiledBook& book, const SearchOptions& options)
+        : book_(book),
+          endings_(book),
+          maxStates_(options.maxStates),
+          order_(options.order),
+          table_(options.maxStates),
+          stored_(options.stored) {
+        if (options.reduce) {
+            reduction_ = std::make_unique<StateReduction>(book, options.mergeValues);
+        }
+        const int jobs = std::max(1, options.jobs);
+        for (int job = 0; job < jobs; ++job) {
+            expanders_.push_back(std::make_unique<Expander>(book, options, reduction_.get()));
+        }
+        ReaderSnapshot start = expanders_.front()->start();
+        if (reduction_) {
+            reduction_->reduce(start);
+        }
+        add(start, Arrival{}, {});
+        if (order_ == SearchOrder::Likeliest) {
+            priority_[0] = 1.0;
+            queue_.push({1.0, 0});
+        }
+    }
+
+    VerifyReport run(const SearchProgress& progress) {
+        VerifyReport report;
+        bool full = false;
+        std::vector<std::uint32_t> batch;
+        while (!full && nextBatch(batch)) {
+            expandAll(batch);
+            for (std::size_t at = 0; at < batch.size() && !full; ++at) {
+                full = !commit(expansions_[at]);
+            }
+            if (progress && expandedOrder_.size() / kProgressEvery !=
+                                (expandedOrder_.size() - batch.size()) / kProgressEvery) {
+                progress(expandedOrder_.size(), table_.size(), false);
+            }
+        }
+        const std::size_t searched = expandedOrder_.size();
+        if (progress) {
+            progress(searched, table_.size(), true);
+        }
+        buildGraph(report.graph, full);
+        for (StateFinding& finding : messages_) {
+            finding.state = newIndex_[finding.state];
+            report.messages.push_back(std::move(finding));
+        }
+        findUnreachable(report);
+        findSoftLocks(report);
+        findUnfinished(report);
+        return report;
+    }
+
+    // The state's index in the order the search found it (its script's way there).
+    std::uint32_t foundIndex(std::uint32_t graphIndex) const { return oldIndex_[graphIndex]; }
+
+  private:
+    struct Queued {
+        double priority = 0;
+        std::uint32_t index = 0;
+        // The likelier first; of two alike, the one found first.
+        bool operator<(const Queued& other) const {
+            return priority != other.priority ? priority < other.priority : index > other.index;
+        }
+    };
+
+    // The states to take apart next: in the breadth-first order the next ones found, in the
+    // likeliest order those that a random reader reaches with the most chance so far.
+    bool nextBatch(std::vector<std::uint32_t>& batch) {
+        batch.clear();
+        if (order_ == SearchOrder::BreadthFirst) {
+            for (; nextInOrder_ < table_.size() && batch.size() < kBatch; ++nextInOrder_) {
+                batch.push_back(nextInOrder_);
+            }
+            return !batch.empty();
+        }
+        while (!queue_.empty() && batch.size() < kBatch) {
+            const Queued top = queue_.top();
+            queue_.pop();
+            if (!taken_[top.index] && priority_[top.index] == top.priority) {
+                taken_[top.index] = true;
+                batch.push_back(top.index);
+            }
+        }
+        return !batch.empty();
+    }
+
+    // Each expander takes every jobs-th state of the batch.
+    void expandAll(const std::vector<std::uint32_t>& batch) {
+        if (expansions_.size() < batch.size()) {
+            expansions_.resize(batch.size());
+        }
+        const auto work = [&](std::size_t job) {
+            for (std::size_t at = job; at < batch.size(); at += expanders_.size()) {
+                expanders_[job]->expand(table_, batch[at], endingState_[batch[at]],
+                                        expansions_[at]);
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t job = 1; job < expanders_.size() && job < batch.size(); ++job) {
+            helpers.emplace_back(work, job);
+        }
+        work(0);
+        for (std::thread& helper : helpers) {
+            helper.join();
+        }
+    }
+
+    // Stores what a state's moves lead to; false when the table filled up (the state then
+    // counts as not searched, and its edges are dropped).
+    bool commit(const Expansion& expansion) {
+        const std::size_t first = edges_.size();
+        for (std::size_t at = 0; at < expansion.successorCount; ++at) {
+            const Successor& successor = expansion.successors[at];
+            const std::int64_t target =
+                successor.stays ? expansion.index
+                                : add(successor.snapshot, successor.arrival, successor.forcing);
+            if (target < 0) {
+                edges_.resize(first);
+                return false;
+            }
+            StateEdge edge = successor.edge;
+            edge.target = static_cast<std::uint32_t>(target);
+            edges_.push_back(edge);
+        }
+        noteMessages(expansion);
+        expandedOrder_.push_back(expansion.index);
+        expansionStart_.push_back(static_cast<std::uint32_t>(first));
+        if (order_ == SearchOrder::Likeliest) {
+            passOnChance(expansion.index, first);
+        }
         return true;
     }
 
-    void noteMessages(std::uint32_t index, VerifyReport& report) {
-        for (const std::string& message : session_.messages()) {
-            const auto key = std::make_pair(paragraphOf_[index], message);
-            if (messageSeen_.emplace(key, true).second) {
-                report.messages.push_back(StateFinding{paragraphOf_[index], message, index, {}});
+    // A random reader's chance of coming to the state so far flows on along its edges to the
+    // states not yet taken apart: each move alike, each outcome of a move by its weight.
+    void passOnChance(std::uint32_t index, std::size_t first) {
+        const double chance = priority_[index];
+        std::size_t moves = 0;
+        for (std::size_t edge = first; edge < edges_.size(); ++edge) {
+            moves += edge == first || edges_[edge].move != edges_[edge - 1].move ? 1 : 0;
+        }
+        for (std::size_t edge = first; edge < edges_.size(); ++edge) {
+            const std::uint32_t target = edges_[edge].target;
+            if (taken_[target]) {
+                continue;
+            }
+            priority_[target] +=
+                chance * edges_[edge].weight /
+                (static_cast<double>(kRollWeightTotal) * static_cast<double>(moves));
+            queue_.push({priority_[target], target});
+        }
+    }
+
+    // The state's index; a new state is stored unless the table is full (then -1).
+    std::int64_t add(const ReaderSnapshot& snapshot, Arrival arrival, BuildForcing forcing) {
+        const std::optional<StateTable::Found> found =
+            table_.add(snapshot, forcing, arrival.parent);
+        if (!found) {
+            return -1;
+        }
+        if (found->isNew) {
+            if (stored_) {
+                stored_(found->index, snapshot, forcing);
+            }
+            arrivals_.push_back(arrival);
+            paragraphOf_.push_back(snapshot.paragraph());
+            endingState_.push_back(
+                endings_.isEndingState(snapshot.paragraph(), snapshot.inMainSection));
+            if (order_ == SearchOrder::Likeliest) {
+                priority_.push_back(0.0);
+                taken_.push_back(false);
             }
         }
+        return found->index;
+    }
+
+    void noteMessages(const Expansion& expansion) {
+        const int paragraph = paragraphOf_[expansion.index];
+        for (const std::string& message : expansion.messages) {
+            if (messageSeen_.emplace(std::make_pair(paragraph, message), true).second) {
+                messages_.push_back(StateFinding{paragraph, message, expansion.index, {}});
+            }
+        }
+    }
+
+    // The graph numbers the states taken apart first, in the order they were, then the rest
+    // in the order found: the searched states are the first searchedCount.
+    void buildGraph(StateGraph& graph, bool full) {
+        const std::size_t count = table_.size();
+        const std::size_t searched = expandedOrder_.size();
+        newIndex_.assign(count, 0);
+        oldIndex_.clear();
+        oldIndex_.reserve(count);
+        std::vector<bool> searchedState(count, false);
+        for (const std::uint32_t state : expandedOrder_) {
+            searchedState[state] = true;
+            newIndex_[state] = static_cast<std::uint32_t>(oldIndex_.size());
+            oldIndex_.push_back(state);
+        }
+        for (std::uint32_t state = 0; state < count; ++state) {
+            if (!searchedState[state]) {
+                newIndex_[state] = static_cast<std::uint32_t>(oldIndex_.size());
+                oldIndex_.push_back(state);
+            }
+        }
+        graph.complete = !full;
+        graph.maxStates = maxStates_;
+        graph.stateCount = count;
+        graph.searchedCount = searched;
+        graph.edgeCount = edges_.size();
+        graph.storedBytes = table_.bytes() + arrivals_.capacity() * sizeof(Arrival) +
+                            edges_.capacity() * sizeof(StateEdge);
+        graph.paragraphOf.resize(count);
+        graph.endingState.resize(count);
+        for (std::size_t state = 0; state < count; ++state) {
+            graph.paragraphOf[state] = paragraphOf_[oldIndex_[state]];
+            graph.endingState[state] = endingState_[oldIndex_[state]];
+        }
+        graph.edgeStart.assign(expansionStart_.begin(), expansionStart_.end());
+        graph.edgeStart.resize(count + 1, static_cast<std::uint32_t>(edges_.size()));
+        graph.edges = edges_;
+        for (StateEdge& edge : graph.edges) {
+            edge.target = newIndex_[edge.target];
+        }
+        graph.endings = endings_.endings();
     }
 
     void findUnreachable(VerifyReport& report) const {
@@ -335,11 +520,12 @@ class StateSearch {
         }
     }
 
-    void findUnfinished(VerifyReport& report) const {
+    static void findUnfinished(VerifyReport& report) {
+        const StateGraph& graph = report.graph;
         std::vector<bool> unfinished(kParagraphCount + 1, false);
-        for (std::size_t state = judged_; state < paragraphOf_.size(); ++state) {
-            const int paragraph = paragraphOf_[state];
-            if (paragraph >= 0 && paragraph < kParagraphCount && !endingState_[state]) {
+        for (std::size_t state = graph.searchedCount; state < graph.stateCount; ++state) {
+            const int paragraph = graph.paragraphOf[state];
+            if (paragraph >= 0 && paragraph < kParagraphCount && !graph.endingState[state]) {
                 unfinished[paragraph] = true;
             }
         }
@@ -352,22 +538,24 @@ class StateSearch {
 
     // A state can leave its paragraph when a move leads to another paragraph, or to a state
     // of the same paragraph that can. The rest, endings apart, are soft-locks.
-    void findSoftLocks(VerifyReport& report) {
-        const std::size_t count = table_.size();
+    static void findSoftLocks(VerifyReport& report) {
+        const StateGraph& graph = report.graph;
+        const std::size_t count = graph.stateCount;
         std::vector<bool> canLeave(count, false);
-        for (std::size_t state = judged_; state < count; ++state) {
+        for (std::size_t state = graph.searchedCount; state < count; ++state) {
             canLeave[state] = true;  // not searched: nothing is known against it
         }
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t state = count; state-- > 0;) {
-                if (canLeave[state] || endingState_[state]) {
+                if (canLeave[state] || graph.endingState[state]) {
                     continue;
                 }
-                for (std::uint32_t edge = edgeStart_[state]; edge < edgeStart_[state + 1]; ++edge) {
-                    const std::uint32_t target = edges_[edge].target;
-                    if (paragraphOf_[target] != paragraphOf_[state] || canLeave[target] ||
-                        (endingState_[target] && target != state)) {
+                for (std::uint32_t edge = graph.edgeStart[state]; edge < graph.edgeStart[state + 1];
+                     ++edge) {
+                    const std::uint32_t target = graph.edges[edge].target;
+                    if (graph.paragraphOf[target] != graph.paragraphOf[state] || canLeave[target] ||
+                        (graph.endingState[target] && target != state)) {
                         canLeave[state] = true;
                         changed = true;
                         break;
@@ -377,10 +565,10 @@ class StateSearch {
         }
         std::vector<bool> reported(kParagraphCount + 1, false);
         for (std::uint32_t state = 0; state < count; ++state) {
-            if (canLeave[state] || endingState_[state]) {
+            if (canLeave[state] || graph.endingState[state]) {
                 continue;
             }
-            const int paragraph = paragraphOf_[state];
+            const int paragraph = graph.paragraphOf[state];
             if (!reported[paragraph]) {
                 reported[paragraph] = true;
                 report.softLocks.push_back(StateFinding{paragraph, "", state, {}});
@@ -472,28 +660,32 @@ class StateSearch {
     }
 
     const CompiledBook& book_;
-    TemporaryFolder folder_;
-    ReaderSession session_;
     TemporaryFolder scriptFolder_;
     std::unique_ptr<ReaderSession> scriptSession_;
     StoryEndings endings_;
     std::size_t maxStates_;
-    StateReturn stateReturn_;
+    SearchOrder order_;
     StateTable table_;
+    StateStored stored_;
+    std::unique_ptr<StateReduction> reduction_;
+    std::vector<std::unique_ptr<Expander>> expanders_;
+    std::vector<Expansion> expansions_;
+    // Per state, in the order found.
     std::vector<Arrival> arrivals_;
     std::vector<int> paragraphOf_;
     std::vector<bool> endingState_;
-    std::vector<std::uint32_t> edgeStart_;
+    std::vector<double> priority_;  // the likeliest order: the chance of coming to it so far
+    std::vector<bool> taken_;       // the likeliest order: chosen to be taken apart
+    std::priority_queue<Queued> queue_;
+    std::uint32_t nextInOrder_ = 0;  // the breadth-first order: the next state to take apart
+    // The states taken apart, in that order, and where each one's edges begin.
+    std::vector<std::uint32_t> expandedOrder_;
+    std::vector<std::uint32_t> expansionStart_;
     std::vector<StateEdge> edges_;
     std::map<std::pair<int, std::string>, bool> messageSeen_;
-    std::size_t judged_ = 0;  // states before this one were searched completely
-    std::vector<Move> moves_;
-    std::vector<Outcome> outcomes_;
-    std::vector<ForcedNumber> numbers_;
-    std::optional<std::uint32_t> movesRestarts_;
-    StateStored stored_;
-    std::unique_ptr<StateReduction> reduction_;
-    ReaderSnapshot reduced_;
+    std::vector<StateFinding> messages_;
+    std::vector<std::uint32_t> newIndex_;  // per state found: its index in the graph
+    std::vector<std::uint32_t> oldIndex_;  // per state of the graph: its index as found
 };
 
 }  // namespace
@@ -535,6 +727,13 @@ std::uint32_t seedForNumbers(std::span<const ForcedNumber> numbers) {
                              " numbers in a row");
 }
 
+int searchJobs(int asked) {
+    if (asked > 0) {
+        return asked;
+    }
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 2U));
+}
+
 VerifyReport verifyBook(const CompiledBook& book, std::size_t maxStates, StateReturn stateReturn,
                         const SearchProgress& progress) {
     SearchOptions options;
@@ -548,10 +747,10 @@ VerifyReport verifyBook(const CompiledBook& book, const SearchOptions& options) 
     StateSearch search(book, options);
     VerifyReport report = search.run(options.progress);
     for (StateFinding& finding : report.softLocks) {
-        finding.script = search.scriptTo(finding.state);
+        finding.script = search.scriptTo(search.foundIndex(finding.state));
     }
     for (StateFinding& finding : report.messages) {
-        finding.script = search.scriptTo(finding.state);
+        finding.script = search.scriptTo(search.foundIndex(finding.state));
     }
     return report;
 }

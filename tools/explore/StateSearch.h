@@ -1,9 +1,9 @@
-// `velmora verify` and `velmora odds`: a breadth-first search of every reader state reachable
-// from a fresh start (tools/explore/ReaderSnapshot.h: page, main page, section, every
-// variable byte, restart points and snapshots). Every move of every state is taken, and a
-// chance or percentage button once for each band of its die: the reader's generator is seeded
-// so that the roll shows a number of that band. States are stored once, by hash, in a
-// StateTable (tools/explore/StateTable.h).
+// `velmora verify` and `velmora odds`: a search of every reader state reachable from a fresh
+// start (breadth first, or the likeliest states first: SearchOrder)
+// (tools/explore/ReaderSnapshot.h: page, main page, section, every variable byte, restart points
+// and snapshots). Every move of every state is taken, and a chance or percentage button once for
+// each band of its die: the reader's generator is seeded so that the roll shows a number of that
+// band. States are stored once, by hash, in a StateTable (tools/explore/StateTable.h).
 //
 // A state costs one page build: the session (tools/explore/ReaderSession.h) skips the build a
 // move leads to once its state is caught, and goes back to the state for its next move by
@@ -11,6 +11,10 @@
 //
 // Random values a page build draws (`<R %v z>`) are branched too: a state whose build draws is
 // a chance node, with an edge (move kDrawMove) to the same state with each value forced.
+//
+// States are taken apart a batch at a time, each batch split among the jobs' sessions; what
+// their moves lead to is stored afterwards in the batch's order, so the graph does not depend
+// on the number of jobs. The graph numbers the searched states first, in the order searched.
 #pragma once
 
 #include <cstddef>
@@ -101,11 +105,17 @@ enum class StateReturn { Rewind, Rebuild };
 // once more when the search is over.
 using SearchProgress = std::function<void(std::size_t searched, std::size_t found, bool finished)>;
 
-// Told of each state as it is stored: its index and what it holds (with the reduction on,
-// reduced), and how its build draws.
+// Told of each state as it is stored: its index in the order found (breadth-first, its index
+// in the graph too), what it holds (with the reduction on, reduced), and how its build draws.
 struct BuildForcing;
 using StateStored = std::function<void(std::uint32_t index, const ReaderSnapshot& snapshot,
                                        const BuildForcing& forcing)>;
+
+// Which states the search takes apart first. Breadth-first, every finding's script is as
+// short as can be. The likeliest first, a search cut at its bound leaves the least chance
+// unexplored: the states a random reader reaches with the most chance so far come first
+// (of two alike, the one found first). Searched to the end, both find the same states.
+enum class SearchOrder { BreadthFirst, Likeliest };
 
 struct SearchOptions {
     std::size_t maxStates = 1000000;
@@ -113,9 +123,19 @@ struct SearchOptions {
     // Whether states are reduced to what can still be read (tools/explore/StateReduction.h):
     // the same answers from fewer states. Off, every byte of a state counts.
     bool reduce = true;
+    // With the reduction: whether values of a variable that no test to come can tell apart
+    // are stored as one (tools/explore/ValueClasses.h).
+    bool mergeValues = true;
+    SearchOrder order = SearchOrder::BreadthFirst;
+    // Reader sessions that take states apart side by side; the report is the same for any.
+    int jobs = 1;
     SearchProgress progress;
     StateStored stored;
 };
+
+// The jobs a search runs when `asked` is 0: one per core, at most two (the search's table is
+// shared, so more jobs mostly wait for it).
+int searchJobs(int asked);
 
 // Searches the states of `book`, at most `maxStates` of them.
 VerifyReport verifyBook(const CompiledBook& book, const SearchOptions& options);

@@ -1,5 +1,5 @@
-// `velmora odds SRC [--max-states N] [--json]`: the chance of reaching each ending from a fresh
-// start, for a reader who chooses at random and one who chooses as well as possible
+// `velmora odds SRC [--max-states N] [--jobs N] [--json]`: the chance of reaching each ending from
+// a fresh start, for a reader who chooses at random and one who chooses as well as possible
 // (tools/explore/EndingOdds.h), over the state graph of `velmora verify`. Rolls are weighted
 // exactly as the generator makes them. When the graph has more states than the bound, each
 // chance is an interval that is certain, and the report says how much is still unexplored.
@@ -29,6 +29,7 @@ struct OddsOptions {
     std::filesystem::path source;
     std::size_t maxStates = 1000000;
     bool json = false;
+    int jobs = 0;
 };
 
 std::string fourDecimals(double value) {
@@ -77,8 +78,13 @@ void printBounds(std::ostream& to, const StateGraph& graph, const OddsReport& od
 
 void runOdds(const OddsOptions& options, const ToolConsole& console) {
     const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
-    const VerifyReport report = verifyBook(*book, options.maxStates, StateReturn::Rewind,
-                                           searchProgressOnTerminal(console, options.maxStates));
+    SearchOptions search;
+    search.maxStates = options.maxStates;
+    // Cut at the bound, the likeliest states first leave the least chance unexplored.
+    search.order = SearchOrder::Likeliest;
+    search.jobs = searchJobs(options.jobs);
+    search.progress = searchProgressOnTerminal(console, options.maxStates);
+    const VerifyReport report = verifyBook(*book, search);
     const StateGraph& graph = report.graph;
     const BookNames& names = book->names();
     const OddsReport odds = oddsReport(graph);
@@ -126,6 +132,11 @@ void addOddsCommand(CLI::App& app, const ToolConsole& console) {
                      "Stop the search at this many states and give intervals (default 1000000)")
         ->check(CLI::Range(static_cast<std::size_t>(1), static_cast<std::size_t>(100000000)));
     command->add_flag("--json", options->json, "Print the odds as JSON");
+    command
+        ->add_option("--jobs", options->jobs,
+                     "Reader sessions taking states apart side by side (default: one per core, "
+                     "at most 2); the odds are the same for any")
+        ->check(CLI::Range(1, 64));
     command->callback([options, &console] {
         runReportingFailures(console.err, "odds", [&] { runOdds(*options, console); });
     });

@@ -32,6 +32,7 @@ struct VerifyOptions {
     std::filesystem::path scripts = "velmora-verify";
     bool json = false;
     bool explain = false;
+    int jobs = 0;
 };
 
 // How many of the variables that multiply the states most --explain lists.
@@ -163,6 +164,7 @@ void runVerify(const VerifyOptions& options, const ToolConsole& console) {
     const std::unique_ptr<CompiledBook> book = compileOrReport(console.err, options.source);
     SearchOptions search;
     search.maxStates = options.maxStates;
+    search.jobs = searchJobs(options.jobs);
     search.progress = searchProgressOnTerminal(console, options.maxStates);
     StateSpread spread;
     if (options.explain) {
@@ -204,6 +206,11 @@ void addVerifyCommand(CLI::App& app, const ToolConsole& console) {
     command->add_flag("--json", options->json, "Print the report as JSON");
     command->add_flag("--explain", options->explain,
                       "Also list the variables that multiply the states most");
+    command
+        ->add_option("--jobs", options->jobs,
+                     "Reader sessions taking states apart side by side (default: one per core, "
+                     "at most 2); the report is the same for any")
+        ->check(CLI::Range(1, 64));
     command->callback([options, &console] {
         runReportingFailures(console.err, "verify", [&] { runVerify(*options, console); });
     });
