@@ -18,6 +18,7 @@
 #include "markup/Random.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolCall.h"
+#include "tools/checker/PageChecker.h"
 #include "tools/compiler/BookCompiler.h"
 #include "tools/explore/EndingOdds.h"
 #include "tools/explore/Explorer.h"
@@ -414,6 +415,36 @@ TEST(ValueMerging, EachClassIsStoredAsItsSmallestValue) {
         reduction.reduce(snapshot);
         const int stored = c.variable == 1 ? snapshot.variables[at] : snapshot.variables[at + 1];
         EXPECT_EQ(stored, c.stored);
+    }
+}
+
+// What the engine tells of the yard's builds: each test with its number, each setter with what
+// it adds, on the page and as a button; the night page compares the pennies with 2.
+TEST(ValueMerging, TheEngineTellsEachTestAndSetter) {
+    using Kind = checker::PageFacts::ValueUse::Kind;
+    const auto book = compiled("thresholds");
+    const std::vector<checker::PageFacts> facts = checker::allPageFacts(*book);
+    struct Case {
+        int paragraph;
+        Kind kind;
+        int variable;
+        char op;
+        int amount;
+    };
+    const Case cases[] = {
+        {11, Kind::Add, 1, 0, 1},    {11, Kind::Add, 2, 0, -1},   {11, Kind::Test, 3, 'x', 0},
+        {11, Kind::Add, 3, 0, -1},   {11, Kind::Test, 1, 'x', 3}, {12, Kind::Add, 3, 0, 2},
+        {13, Kind::Test, 2, 'y', 2}, {21, Kind::Test, 3, '=', 2}, {1, Kind::Set, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("paragraph " + std::to_string(c.paragraph) + ", variable " +
+                     std::to_string(c.variable));
+        bool found = false;
+        for (const checker::PageFacts::ValueUse& use : facts[c.paragraph].valueUses) {
+            found = found || (use.kind == c.kind && use.variable == c.variable && use.op == c.op &&
+                              (c.kind == Kind::Set || use.amount == c.amount));
+        }
+        EXPECT_TRUE(found);
     }
 }
 
