@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "QtBookBitmaps.h"
 #include "QtTestDriver.h"
 #include "resources/ProgramResources.h"
 #include "shell/NavigationBar.h"
@@ -25,14 +26,7 @@ class QtSampleBookKeyboardTest : public ::testing::Test {
         CompileResult result = compileBookFolder(VELMORA_SOURCE_DIR "/book");
         EXPECT_TRUE(result.diagnostics.empty());
         book_ = std::move(result.book);
-        for (const ProgramBitmap& bitmap : kProgramBitmaps) {
-            platform_.registerBitmap(bitmap.resourceId,
-                                     QString::fromLatin1(VELMORA_SOURCE_DIR "/") + bitmap.file);
-        }
-        for (const PictureResource& picture : book_->pictures()) {
-            platform_.registerBitmap(picture.bitmapId,
-                                     QString::fromStdString(picture.file.string()));
-        }
+        registerBookBitmaps(platform_, *book_);
         platform_.dialogs().setAnswerer(
             [](const char*, const char*, MessageBoxButtons) { return MessageBoxAnswer::Ok; });
         reader_ = std::make_unique<Reader>(book_->book(), platform_.roles(), folder_.path());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QtBookBitmaps.h"
 #include "QtTestDriver.h"
 #include "resources/ProgramResources.h"
 #include "shell/NavigationBar.h"
@@ -30,14 +31,7 @@ std::unique_ptr<CompiledBook> sampleBook() {
 class QtSampleBookTest : public ::testing::Test {
   protected:
     QtSampleBookTest() : book_(sampleBook()) {
-        for (const ProgramBitmap& bitmap : kProgramBitmaps) {
-            platform_.registerBitmap(bitmap.resourceId,
-                                     QString::fromLatin1(VELMORA_SOURCE_DIR "/") + bitmap.file);
-        }
-        for (const PictureResource& picture : book_->pictures()) {
-            platform_.registerBitmap(picture.bitmapId,
-                                     QString::fromStdString(picture.file.string()));
-        }
+        registerBookBitmaps(platform_, *book_);
         platform_.dialogs().setAnswerer([this](const char* text, const char*, MessageBoxButtons) {
             messages_.emplace_back(text);
             return MessageBoxAnswer::Ok;
