@@ -256,6 +256,9 @@ TEST(CheckProperty, SourcesTheFuzzerFoundCheckAlikeTwice) {
         // A block left open inside the text of a block the build skipped: the skipped part's
         // own run ended with the engine still pointing into its text.
         "[paragraph 1]\n<u>{<u>{",
+        // A '>' inside a condition before a number: the engine runs the condition it ends,
+        // and the checker read that run's characters in the text of the command before.
+        "[paragraph 3]\n<M \"Walk on and on\" 1> <O (ab cd ef gh ij kl mn>1)>{x}",
     };
     for (const char* source : sources) {
         SCOPED_TRACE(source);

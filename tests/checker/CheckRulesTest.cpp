@@ -253,6 +253,16 @@ TEST(CheckRules, MessagesOfSlipsSayWhatToWrite) {
     }
 }
 
+// The engine still runs the condition a '>' ends; once that slip is told, nothing the
+// evaluator meets in the rest is, whatever command came before.
+TEST(CheckRules, AConditionEndedByAGreaterThanSignIsToldOnce) {
+    const std::vector<Finding> findings =
+        checkFixture("<M \"Walk on and on\" 1> <O (ab cd ef gh ij kl mn>1)>{x} <G>\n");
+    ASSERT_EQ(findings.size(), 1u) << listed(findings);
+    EXPECT_NE(findings[0].message.find("a '>' in a condition ends the command"), std::string::npos)
+        << listed(findings);
+}
+
 TEST(CheckRules, PicturesAndSoundsNoPageUsesAreWarned) {
     const std::string book =
         "[book]\nlogo: 0\n[variable 0]\nkind: pictures\nvalues: 3\n[pictures]\n"

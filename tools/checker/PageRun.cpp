@@ -199,6 +199,10 @@ void PageRun::closeCommand(int offset, ScanState before) {
         return;
     }
     if (operatorInsideCondition(offset, '>')) {
+        // The engine still runs the condition this '>' ended: its reports must read this
+        // command's text, and stay quiet now that the slip is told.
+        commandText_ = state_->commandText;
+        conditionTold_ = true;
         return;
     }
     command_ = markupCommandFromLetter(state_->commandText[0]);
@@ -921,11 +925,18 @@ void PageRun::letterWithoutEffect(char letter) {
 
 // --- the condition evaluator -----------------------------------------------------------
 
+// A character of the command's text at an offset the engine gives; NUL past its end.
+char PageRun::commandCharacter(int position) const {
+    return position >= 0 && position < static_cast<int>(commandText_.size())
+               ? commandText_[static_cast<std::size_t>(position)]
+               : '\0';
+}
+
 void PageRun::conditionCharacterIgnored(int position) {
     if (conditionTold_) {
         return;
     }
-    const char c = commandText_[position];
+    const char c = commandCharacter(position);
     const bool runsOn = position == lastIgnored_ + 1;
     lastIgnored_ = c == ' ' ? -2 : position;
     if (c == ' ' || runsOn) {
@@ -946,11 +957,14 @@ void PageRun::conditionDigitDropped(int position) {
 
 void PageRun::conditionGroupJumped(int from, int to) {
     ++jumps_;
+    if (from < 0 || from >= static_cast<int>(commandText_.size()) || to < from) {
+        return;  // not in the text the engine collected
+    }
     // The group alone, as the condition of a command of its own.
     Probe probe;
     probe.kind = Probe::Kind::Condition;
     probe.start = commandOffset(from) - 1;
-    probe.at = commandOffset(commandText_[from] == ' ' ? from + 1 : from);
+    probe.at = commandOffset(commandCharacter(from) == ' ' ? from + 1 : from);
     probe.command = letterOf(MarkupCommand::If) +
                     commandText_.substr(from, static_cast<std::size_t>(to - from + 1));
     probe.when = "when the test before '&' or '|' leaves it to decide";

@@ -47,6 +47,7 @@ class PageRun final : public MarkupObserver, public MessageSink {
     void error(int offset, const char* rule, const std::string& message);
     // "7 owl" for a variable the source names, "7" for another or one outside the table.
     std::string variableLabel(std::int32_t variable) const;
+    char commandCharacter(int position) const;
     void warning(int offset, const char* rule, const std::string& message);
 
     // The scanner's markup characters.
