@@ -160,6 +160,39 @@ BENCHMARK(oddsUnderBound)
     ->UseRealTime()
     ->Iterations(1);
 
+// Books small enough for a whole search, each searched to the end with every byte of a state
+// counted (reduction 0), with only what can still be read (1) and with values merged too (2):
+// how many states each reduction leaves. The figures go to bench/README.md.
+constexpr const char* kWholeBooks[] = {
+    VELMORA_SOURCE_DIR "/docs/examples/ferry",
+    VELMORA_SOURCE_DIR "/tests/explore/books/counters",
+    VELMORA_SOURCE_DIR "/tests/explore/books/thresholds",
+    VELMORA_SOURCE_DIR "/tests/explore/books/hub",
+    VELMORA_SOURCE_DIR "/tests/explore/books/draws",
+    VELMORA_SOURCE_DIR "/tests/explore/books/sidepages",
+};
+
+void wholeSearchStates(benchmark::State& state) {
+    const CompileResult compiled =
+        compileBookFolder(kWholeBooks[static_cast<std::size_t>(state.range(0))]);
+    SearchOptions options;
+    options.maxStates = 50000000;
+    options.reduce = state.range(1) > 0;
+    options.mergeValues = state.range(1) > 1;
+    StateGraph graph;
+    for (auto _ : state) {
+        graph = verifyBook(*compiled.book, options).graph;
+    }
+    state.counters["states"] = static_cast<double>(graph.stateCount);
+    state.counters["edges"] = static_cast<double>(graph.edgeCount);
+    state.counters["complete"] = graph.complete ? 1 : 0;
+}
+BENCHMARK(wholeSearchStates)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -361,11 +361,12 @@ std::vector<int> softLockParagraphs(const VerifyReport& report) {
 
 // Every fixture book, searched to the end with every byte of a state counted and with only
 // what can still be read (with values no test can tell apart stored apart, and as one): the
-// same paragraphs in no state, soft-locks, messages and odds.
+// same paragraphs in no state, soft-locks, messages and odds. The docs' example book too,
+// where merged values take its 41 states to 5.
 TEST(ReducedSearch, FindsWhatTheFullSearchFindsOnEveryFixture) {
     for (const char* name :
          {"unreachable", "softlock", "rollmessage", "draws", "twoflips", "lock", "bands", "hub",
-          "loop", "moves", "sidepages", "counters", "thresholds"}) {
+          "loop", "moves", "sidepages", "counters", "thresholds", "../../../docs/examples/ferry"}) {
         for (const bool merge : {false, true}) {
             SCOPED_TRACE(std::string(name) + (merge ? ", values merged" : ""));
             const auto book = compiled(name);
