@@ -375,6 +375,7 @@ class OddsSolver {
           reaches_(graph.stateCount, false),
           values_(graph.stateCount) {
         findPredecessors();
+        findLoopsAlone();
     }
 
     // The states to be reached: those `fixedOf` makes One.
@@ -391,6 +392,10 @@ class OddsSolver {
         if (reader == Reader::Best && !endsFound_) {
             ends_ = EndComponentSearch(graph_, components_).run();
             endsFound_ = true;
+        }
+        for (std::uint32_t state = 0; state < graph_.stateCount; ++state) {
+            values_[state] = {fixed_[state] == Fixed::One ? 1.0 : 0.0,
+                              fixed_[state] == Fixed::Zero ? 0.0 : 1.0};
         }
         const std::size_t count = components_.start.size() - 1;
         for (std::size_t component = 0; component < count; ++component) {
@@ -454,27 +459,18 @@ class OddsSolver {
     // Whether the state's value is worked out from its moves.
     bool open(std::uint32_t state) const { return fixed_[state] == Fixed::No; }
 
+    // The values start at their fixed values, the upper ends of the others at 1.
     void solve(std::size_t component, Reader reader) {
         const std::uint32_t first = components_.start[component];
-        const std::uint32_t last = components_.start[component + 1];
-        for (std::uint32_t at = first; at < last; ++at) {
-            const std::uint32_t state = components_.order[at];
-            values_[state] = {fixed_[state] == Fixed::One ? 1.0 : 0.0,
-                              fixed_[state] == Fixed::Zero ? 0.0 : 1.0};
-        }
-        if (last - first == 1) {
-            solveAlone(components_.order[first], reader);
-        } else {
+        if (components_.start[component + 1] - first > 1) {
             iterate(component, reader);
-        }
-    }
-
-    void solveAlone(std::uint32_t state, Reader reader) {
-        if (!open(state)) {
             return;
         }
-        values_[state] = leadsToItself(state) ? loopBounds(graph_, values_, state, reader)
-                                              : stateBounds(graph_, values_, state, reader);
+        const std::uint32_t state = components_.order[first];
+        if (open(state)) {
+            values_[state] = loopsAlone_[component] ? loopBounds(graph_, values_, state, reader)
+                                                    : stateBounds(graph_, values_, state, reader);
+        }
     }
 
     // Gauss-Seidel sweeps of both ends, the lower from 0 and the upper from 1, until they
@@ -482,9 +478,11 @@ class OddsSolver {
     void iterate(std::size_t component, Reader reader) {
         const std::uint32_t first = components_.start[component];
         const std::uint32_t last = components_.start[component + 1];
+        const bool deflating =
+            reader == Reader::Best && ends_.firstOf[component] < ends_.firstOf[component + 1];
         for (int sweep = 0; sweep < kMostSweeps; ++sweep) {
             double gap = sweepOnce(first, last, reader);
-            if (reader == Reader::Best) {
+            if (deflating) {
                 deflate(component);
                 gap = widestGap(first, last);
             }
@@ -535,14 +533,18 @@ class OddsSolver {
         return gap;
     }
 
-    bool leadsToItself(std::uint32_t state) const {
-        for (std::uint32_t edge = graph_.edgeStart[state]; edge < graph_.edgeStart[state + 1];
-             ++edge) {
-            if (graph_.edges[edge].target == state) {
-                return true;
-            }
+    // Which components are one state with a way back to itself.
+    void findLoopsAlone() {
+        loopsAlone_.assign(components_.start.size() - 1, false);
+        for (std::size_t component = 0; component < loopsAlone_.size(); ++component) {
+            const std::uint32_t state = components_.order[components_.start[component]];
+            const auto first = graph_.edges.begin() + graph_.edgeStart[state];
+            const auto last = graph_.edges.begin() + graph_.edgeStart[state + 1];
+            loopsAlone_[component] =
+                components_.start[component + 1] - components_.start[component] == 1 &&
+                std::any_of(first, last,
+                            [state](const StateEdge& edge) { return edge.target == state; });
         }
-        return false;
     }
 
     const StateGraph& graph_;
@@ -551,7 +553,8 @@ class OddsSolver {
     bool endsFound_ = false;
     std::vector<std::uint32_t> predecessorStart_;  // per state, and one past the last
     std::vector<std::uint32_t> predecessors_;
-    std::vector<Fixed> fixed_;  // per state, for the chance being worked out
+    std::vector<bool> loopsAlone_;  // per component
+    std::vector<Fixed> fixed_;      // per state, for the chance being worked out
     std::vector<bool> reaches_;
     std::vector<Bounds> values_;
 };
