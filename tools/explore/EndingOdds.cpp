@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
+
+#include "tools/explore/GraphComponents.h"
 
 namespace velmora {
 
@@ -11,7 +12,6 @@ namespace {
 // A loop stops once every state's upper end is this close to its lower end.
 constexpr double kClose = 1e-12;
 constexpr int kMostSweeps = 1000000;
-constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
 enum class Reader { Random, Best };
 
@@ -23,269 +23,6 @@ enum class Fixed : std::uint8_t { No, Zero, One };
 bool settled(const StateGraph& graph, std::uint32_t state) {
     return graph.endingState[state] || state >= graph.searchedCount;
 }
-
-// Calls `visit(first, last)` with the edge range of each move of `state`.
-template <typename Visit>
-void forEachMove(const StateGraph& graph, std::uint32_t state, Visit&& visit) {
-    const std::uint32_t last = graph.edgeStart[state + 1];
-    for (std::uint32_t edge = graph.edgeStart[state]; edge < last;) {
-        const std::uint32_t first = edge;
-        const std::uint16_t move = graph.edges[edge].move;
-        while (edge < last && graph.edges[edge].move == move) {
-            ++edge;
-        }
-        visit(first, edge);
-    }
-}
-
-// Strongly connected components, each a run of states in `order`, sinks first.
-struct Components {
-    std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> start;  // per component, and one past the last
-};
-
-// Tarjan's, without recursion, over the states `take` accepts and the edges `follow` accepts
-// (which lead only to states taken).
-template <typename Take, typename Follow>
-class ComponentSearch {
-  public:
-    ComponentSearch(const StateGraph& graph, Take take, Follow follow)
-        : graph_(graph),
-          take_(take),
-          follow_(follow),
-          index_(graph.stateCount, kNone),
-          low_(graph.stateCount, 0),
-          onStack_(graph.stateCount, false) {}
-
-    Components run() {
-        for (std::uint32_t root = 0; root < graph_.stateCount; ++root) {
-            if (index_[root] == kNone && take_(root)) {
-                enter(root);
-                while (!calls_.empty()) {
-                    step();
-                }
-            }
-        }
-        components_.start.push_back(static_cast<std::uint32_t>(components_.order.size()));
-        return std::move(components_);
-    }
-
-  private:
-    void enter(std::uint32_t state) {
-        index_[state] = low_[state] = next_++;
-        stack_.push_back(state);
-        onStack_[state] = true;
-        calls_.emplace_back(state, graph_.edgeStart[state]);
-    }
-
-    // Follows the next edge of the state on top, or closes it when it has none left.
-    void step() {
-        auto& [state, edge] = calls_.back();
-        if (edge == graph_.edgeStart[state + 1]) {
-            const std::uint32_t done = state;
-            calls_.pop_back();
-            close(done);
-            return;
-        }
-        const std::uint32_t at = edge++;
-        if (!follow_(at)) {
-            return;
-        }
-        const std::uint32_t target = graph_.edges[at].target;
-        if (index_[target] == kNone) {
-            enter(target);
-        } else if (onStack_[target]) {
-            low_[state] = std::min(low_[state], index_[target]);
-        }
-    }
-
-    void close(std::uint32_t done) {
-        if (!calls_.empty()) {
-            low_[calls_.back().first] = std::min(low_[calls_.back().first], low_[done]);
-        }
-        if (low_[done] != index_[done]) {
-            return;
-        }
-        components_.start.push_back(static_cast<std::uint32_t>(components_.order.size()));
-        std::uint32_t member = 0;
-        do {
-            member = stack_.back();
-            stack_.pop_back();
-            onStack_[member] = false;
-            components_.order.push_back(member);
-        } while (member != done);
-    }
-
-    const StateGraph& graph_;
-    Take take_;
-    Follow follow_;
-    std::vector<std::uint32_t> index_;
-    std::vector<std::uint32_t> low_;
-    std::vector<bool> onStack_;
-    std::vector<std::uint32_t> stack_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> calls_;  // state, next edge
-    Components components_;
-    std::uint32_t next_ = 0;
-};
-
-template <typename Take, typename Follow>
-Components componentsOf(const StateGraph& graph, Take take, Follow follow) {
-    return ComponentSearch<Take, Follow>(graph, take, follow).run();
-}
-
-Components componentsOf(const StateGraph& graph) {
-    return componentsOf(
-        graph, [](std::uint32_t) { return true; }, [](std::uint32_t) { return true; });
-}
-
-// The maximal end components among the states that are not settled: sets of states where
-// the best reader can choose moves that never leave the set, forever. Inside one, iterating
-// from above can keep every state at the value of the others, above the true value; the
-// true value of each is the best of the moves that leave the set.
-struct EndComponents {
-    std::vector<std::uint32_t> states;      // grouped by end component
-    std::vector<std::uint32_t> stateStart;  // per end component, and one past the last
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> exits;  // edge ranges of leaving moves
-    std::vector<std::uint32_t> exitStart;  // per end component, and one past the last
-    std::vector<std::uint32_t> firstOf;    // per graph component, and one past the last
-};
-
-// Finds them by refining the graph's components: keep only the moves whose every outcome
-// stays in the state's set, drop the states left without one, split each set by the
-// components of the moves kept, until nothing changes.
-class EndComponentSearch {
-  public:
-    EndComponentSearch(const StateGraph& graph, const Components& components)
-        : graph_(graph),
-          components_(components),
-          label_(graph.stateCount, kNone),
-          keep_(graph.edgeCount, false) {}
-
-    EndComponents run() {
-        labelCandidates();
-        while (refine()) {
-        }
-        return collect();
-    }
-
-  private:
-    // A state alone in its graph component is worked out without iterating.
-    void labelCandidates() {
-        for (std::size_t component = 0; component + 1 < components_.start.size(); ++component) {
-            const std::uint32_t first = components_.start[component];
-            const std::uint32_t last = components_.start[component + 1];
-            for (std::uint32_t at = first; last - first > 1 && at < last; ++at) {
-                const std::uint32_t state = components_.order[at];
-                if (!settled(graph_, state)) {
-                    label_[state] = static_cast<std::uint32_t>(component);
-                }
-            }
-        }
-    }
-
-    // One round; whether it changed the sets.
-    bool refine() {
-        const std::size_t dropped = keepStayingMoves();
-        sets_ = componentsOf(
-            graph_, [this](std::uint32_t state) { return label_[state] != kNone; },
-            [this](std::uint32_t edge) {
-                const StateEdge& outcome = graph_.edges[edge];
-                return keep_[edge] && outcome.weight > 0 && label_[outcome.target] != kNone;
-            });
-        const std::size_t count = sets_.start.size() - 1;
-        for (std::size_t set = 0; set < count; ++set) {
-            for (std::uint32_t at = sets_.start[set]; at < sets_.start[set + 1]; ++at) {
-                label_[sets_.order[at]] = static_cast<std::uint32_t>(set);
-            }
-        }
-        const bool changed = dropped > 0 || count != labels_;
-        labels_ = count;
-        return changed;
-    }
-
-    // Marks the edges of the moves that stay in their state's set; unlabels the states with
-    // none, and says how many.
-    std::size_t keepStayingMoves() {
-        std::size_t dropped = 0;
-        for (std::uint32_t state = 0; state < graph_.stateCount; ++state) {
-            if (label_[state] == kNone) {
-                continue;
-            }
-            bool kept = false;
-            forEachMove(graph_, state, [&](std::uint32_t first, std::uint32_t last) {
-                const bool stays = !leaves(label_[state], first, last);
-                std::fill(keep_.begin() + first, keep_.begin() + last, stays);
-                kept = kept || stays;
-            });
-            if (!kept) {
-                label_[state] = kNone;
-                ++dropped;
-            }
-        }
-        return dropped;
-    }
-
-    bool leaves(std::uint32_t label, std::uint32_t first, std::uint32_t last) const {
-        for (std::uint32_t edge = first; edge < last; ++edge) {
-            if (graph_.edges[edge].weight > 0 && label_[graph_.edges[edge].target] != label) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The sets left, grouped by the graph component they lie in, with their leaving moves.
-    EndComponents collect() const {
-        std::vector<std::uint32_t> componentOf(graph_.stateCount, kNone);
-        for (std::size_t component = 0; component + 1 < components_.start.size(); ++component) {
-            for (std::uint32_t at = components_.start[component];
-                 at < components_.start[component + 1]; ++at) {
-                componentOf[components_.order[at]] = static_cast<std::uint32_t>(component);
-            }
-        }
-        std::vector<std::uint32_t> sets(labels_);
-        for (std::uint32_t set = 0; set < labels_; ++set) {
-            sets[set] = set;
-        }
-        std::stable_sort(sets.begin(), sets.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return componentOf[sets_.order[sets_.start[a]]] <
-                   componentOf[sets_.order[sets_.start[b]]];
-        });
-        EndComponents ends;
-        ends.firstOf.assign(components_.start.size(), 0);
-        for (const std::uint32_t set : sets) {
-            addSet(ends, set);
-            ++ends.firstOf[componentOf[sets_.order[sets_.start[set]]] + 1];
-        }
-        for (std::size_t component = 1; component < ends.firstOf.size(); ++component) {
-            ends.firstOf[component] += ends.firstOf[component - 1];
-        }
-        ends.stateStart.push_back(static_cast<std::uint32_t>(ends.states.size()));
-        ends.exitStart.push_back(static_cast<std::uint32_t>(ends.exits.size()));
-        return ends;
-    }
-
-    void addSet(EndComponents& ends, std::uint32_t set) const {
-        ends.stateStart.push_back(static_cast<std::uint32_t>(ends.states.size()));
-        ends.exitStart.push_back(static_cast<std::uint32_t>(ends.exits.size()));
-        for (std::uint32_t at = sets_.start[set]; at < sets_.start[set + 1]; ++at) {
-            const std::uint32_t state = sets_.order[at];
-            ends.states.push_back(state);
-            forEachMove(graph_, state, [&](std::uint32_t first, std::uint32_t last) {
-                if (leaves(set, first, last)) {
-                    ends.exits.emplace_back(first, last);
-                }
-            });
-        }
-    }
-
-    const StateGraph& graph_;
-    const Components& components_;
-    std::vector<std::uint32_t> label_;  // per state: its set, kNone for none
-    std::vector<bool> keep_;            // per edge: its move stays in its state's set
-    Components sets_;
-    std::size_t labels_ = kNone;  // the sets after the last round; none counted before the first
-};
 
 // The lower and upper ends of a value, side by side so that a sweep reads both at once.
 struct Bounds {
@@ -390,7 +127,9 @@ class OddsSolver {
     // The lower and upper ends of the chance from the start of reaching them.
     Bounds chance(Reader reader) {
         if (reader == Reader::Best && !endsFound_) {
-            ends_ = EndComponentSearch(graph_, components_).run();
+            ends_ = endComponentsOf(graph_, components_, [this](std::uint32_t state) {
+                return !settled(graph_, state);
+            });
             endsFound_ = true;
         }
         for (std::uint32_t state = 0; state < graph_.stateCount; ++state) {

@@ -8,8 +8,10 @@
 // the chance of reaching the ending through searched states alone (the frontier counted as
 // reaching nothing), the upper end that of reaching the ending or the frontier (the frontier
 // counted as reaching it). For a random reader the two differ by the chance of reaching the
-// frontier, the mass still unexplored. On a complete graph the two ends close on the chance,
-// unless a loop mixes too slowly for its ends to meet within the sweeps allowed.
+// frontier, the mass still unexplored: reaching the ending and reaching the frontier exclude
+// each other, so its upper end is the upper end of the ending's chance plus that of the
+// frontier's. On a complete graph the two ends close on the chance, unless a loop mixes too
+// slowly for its ends to meet within the sweeps allowed.
 //
 // Values are found component by component of the graph, from the endings back to the start.
 // First, a search back from the states to be reached finds every state with no way to them:
@@ -23,7 +25,7 @@
 // an end component (states whose moves can keep it among them forever), where the upper end
 // would hold every state at the value of the others; after each sweep it is capped, on the
 // states of each maximal end component, at the best of the moves that leave it (0 if none
-// does), which is what the best reader can get out of it.
+// does), which is what the best reader can get out of it (tools/explore/GraphComponents.h).
 #pragma once
 
 #include <vector>
