@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -768,6 +769,104 @@ TEST(Odds, TheIntervalsOfACutSearchHoldTheChance) {
         }
         EXPECT_TRUE(narrowed) << "some bound leaves only part of the mass unexplored";
         EXPECT_EQ(oddsReport(whole.graph).unexplored, 0.0);
+    }
+}
+
+// One outcome of a move in a graph made by hand.
+struct Outcome {
+    std::uint32_t state = 0;
+    std::uint16_t move = 0;
+    std::uint32_t target = 0;
+    std::uint32_t weight = kRollWeightTotal;
+};
+
+// A graph made by hand: state i shows paragraphs[i], those on `endings` are endings, and the
+// others from `searched` on were found but not searched.
+StateGraph handGraph(const std::vector<int>& paragraphs, const std::vector<int>& endings,
+                     std::size_t searched, std::vector<Outcome> outcomes) {
+    std::stable_sort(outcomes.begin(), outcomes.end(), [](const Outcome& a, const Outcome& b) {
+        return std::pair(a.state, a.move) < std::pair(b.state, b.move);
+    });
+    StateGraph graph;
+    graph.stateCount = graph.maxStates = paragraphs.size();
+    graph.searchedCount = searched;
+    graph.paragraphOf = paragraphs;
+    graph.endings = endings;
+    graph.complete = true;
+    for (std::size_t state = 0; state < paragraphs.size(); ++state) {
+        const bool ending = std::ranges::count(endings, paragraphs[state]) > 0;
+        graph.endingState.push_back(ending);
+        graph.complete = graph.complete && (ending || state < searched);
+    }
+    graph.edgeStart.assign(paragraphs.size() + 1, 0);
+    for (const Outcome& outcome : outcomes) {
+        ++graph.edgeStart[outcome.state + 1];
+        graph.edges.push_back({outcome.target, outcome.move, -1, outcome.weight});
+    }
+    for (std::size_t state = 0; state < paragraphs.size(); ++state) {
+        graph.edgeStart[state + 1] += graph.edgeStart[state];
+    }
+    graph.edgeCount = graph.edges.size();
+    return graph;
+}
+
+// Graphs whose chances of ending 20 are known (state 0 is the start): each reported end is a
+// bound of the chance, and where the iterates can meet, it is the chance. A roll of one half
+// is 16384 of the 32768.
+TEST(Odds, EachEndBoundsTheChanceOnGraphsMadeByHand) {
+    constexpr std::uint32_t kHalf = kRollWeightTotal / 2;
+    constexpr std::uint32_t kQuarter = kRollWeightTotal / 4;
+    struct Case {
+        const char* name;
+        StateGraph graph;
+        double randomLower, randomUpper, bestLower, bestUpper, unexplored;
+        bool closes;  // the ends are the figures, not only on either side of them
+    };
+    const Case cases[] = {
+        {"one state comes back to itself but on one roll in 32768, and so ends with certainty",
+         handGraph({1, 20}, {20}, 1, {{0, 0, 0, kRollWeightTotal - 1}, {0, 0, 1, 1}}), 1, 1, 1, 1,
+         0, true},
+        {"a loop of two states left only by two rare rolls in a row: the sweeps stop first",
+         handGraph({1, 2, 20}, {20}, 2,
+                   {{0, 0, 0, kRollWeightTotal - 1},
+                    {0, 0, 1, 1},
+                    {1, 0, 0, kRollWeightTotal - 1},
+                    {1, 0, 2, 1}}),
+         1, 1, 1, 1, 0, false},
+        {"a loop with no way out, the ending out of reach",
+         handGraph({1, 2, 20}, {20}, 2, {{0, 0, 1}, {1, 0, 0}}), 0, 0, 0, 0, 0, true},
+        {"one move to the ending, one into a loop with no way out",
+         handGraph({1, 2, 3, 20}, {20}, 3, {{0, 0, 1}, {0, 1, 3}, {1, 0, 2}, {2, 0, 1}}), 0.5, 0.5,
+         1, 1, 0, true},
+        {"the best reader can go round forever or roll for the ending at one half",
+         handGraph({1, 2, 20, 12}, {20, 12}, 2,
+                   {{0, 0, 1}, {0, 1, 2, kHalf}, {0, 1, 3, kHalf}, {1, 0, 0}}),
+         0.5, 0.5, 0.5, 0.5, 0, true},
+        {"cut: one move to a state not searched, one rolling for either ending or the way back",
+         handGraph(
+             {1, 2, 20, 3, 12}, {20, 12}, 2,
+             {{0, 0, 3}, {0, 1, 2, kHalf}, {0, 1, 4, kQuarter}, {0, 1, 1, kQuarter}, {1, 0, 0}}),
+         2.0 / 7, 6.0 / 7, 2.0 / 3, 1, 4.0 / 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OddsReport report = oddsReport(c.graph);
+        const auto ending = std::ranges::find(report.endings, 20, &EndingOdds::paragraph);
+        ASSERT_NE(ending, report.endings.end());
+        EXPECT_LE(ending->randomReader, c.randomLower + 1e-12);
+        EXPECT_GE(ending->randomUpper, c.randomUpper - 1e-12);
+        EXPECT_LE(ending->bestReader, c.bestLower + 1e-12);
+        EXPECT_GE(ending->bestUpper, c.bestUpper - 1e-12);
+        EXPECT_LE(report.unexplored, c.unexplored + 1e-12);
+        EXPECT_GE(report.unexploredUpper, c.unexplored - 1e-12);
+        if (c.closes) {
+            EXPECT_NEAR(ending->randomReader, c.randomLower, 1e-12);
+            EXPECT_NEAR(ending->randomUpper, c.randomUpper, 1e-12);
+            EXPECT_NEAR(ending->bestReader, c.bestLower, 1e-12);
+            EXPECT_NEAR(ending->bestUpper, c.bestUpper, 1e-12);
+            EXPECT_NEAR(report.unexplored, c.unexplored, 1e-12);
+            EXPECT_NEAR(ending->randomUpper - ending->randomReader, report.unexplored, 1e-12);
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // a fresh start, for a reader who chooses at random and one who chooses as well as possible
 // (tools/explore/EndingOdds.h), over the state graph of `velmora verify`. Rolls are weighted
 // exactly as the generator makes them. When the graph has more states than the bound, each
-// chance is an interval that is certain, and the report says how much is still unexplored.
+// chance is an interval that is certain, and the report says how much is still unexplored. On
+// a complete graph a chance is one figure when both its ends round to it, else the interval.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -46,18 +47,36 @@ std::string fourDecimalsUp(double value) {
     return fourDecimals(std::ceil(value * 1e4 - 1e-7) / 1e4);
 }
 
-json endingJson(const EndingOdds& ending, const BookNames& names, bool complete) {
-    json entry = {{"paragraph", ending.paragraph},
-                  {"label", names.paragraphLabel(ending.paragraph)},
-                  {"random", std::stod(fourDecimals(ending.randomReader))},
-                  {"best", std::stod(fourDecimals(ending.bestReader))}};
-    if (!complete) {
-        entry["random"] = {{"lower", std::stod(fourDecimalsDown(ending.randomReader))},
-                           {"upper", std::stod(fourDecimalsUp(ending.randomUpper))}};
-        entry["best"] = {{"lower", std::stod(fourDecimalsDown(ending.bestReader))},
-                         {"upper", std::stod(fourDecimalsUp(ending.bestUpper))}};
+// Whether the ends of a chance on a complete graph round to the same four decimals: then that
+// is the chance, else only the interval, rounded outwards, is certain.
+bool agree(double lower, double upper) {
+    return fourDecimals(lower) == fourDecimals(upper);
+}
+
+std::string chanceText(double lower, double upper) {
+    if (agree(lower, upper)) {
+        return fourDecimals(lower);
     }
-    return entry;
+    return fourDecimalsDown(lower) + " to " + fourDecimalsUp(upper);
+}
+
+json intervalJson(double lower, double upper) {
+    return {{"lower", std::stod(fourDecimalsDown(lower))},
+            {"upper", std::stod(fourDecimalsUp(upper))}};
+}
+
+json chanceJson(double lower, double upper, bool complete) {
+    if (complete && agree(lower, upper)) {
+        return std::stod(fourDecimals(lower));
+    }
+    return intervalJson(lower, upper);
+}
+
+json endingJson(const EndingOdds& ending, const BookNames& names, bool complete) {
+    return {{"paragraph", ending.paragraph},
+            {"label", names.paragraphLabel(ending.paragraph)},
+            {"random", chanceJson(ending.randomReader, ending.randomUpper, complete)},
+            {"best", chanceJson(ending.bestReader, ending.bestUpper, complete)}};
 }
 
 void printBounds(std::ostream& to, const StateGraph& graph, const OddsReport& odds,
@@ -67,7 +86,7 @@ void printBounds(std::ostream& to, const StateGraph& graph, const OddsReport& od
        << "searched lead to: from the chance of reaching the ending through searched states "
        << "alone to that of reaching it or a state not searched.\n"
        << "A reader choosing at random reaches a state not searched with chance "
-       << fourDecimalsUp(odds.unexplored) << ".\n";
+       << fourDecimalsUp(odds.unexploredUpper) << ".\n";
     for (const EndingOdds& ending : odds.endings) {
         to << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
            << fourDecimalsDown(ending.randomReader) << " to " << fourDecimalsUp(ending.randomUpper)
@@ -97,7 +116,7 @@ void runOdds(const OddsOptions& options, const ToolConsole& console) {
         if (!graph.complete) {
             out["maxStates"] = graph.maxStates;
             out["searched"] = graph.searchedCount;
-            out["unexplored"] = std::stod(fourDecimalsUp(odds.unexplored));
+            out["unexplored"] = std::stod(fourDecimalsUp(odds.unexploredUpper));
         }
         out["endings"] = endings;
         console.out << out.dump(2) << "\n";
@@ -115,8 +134,8 @@ void runOdds(const OddsOptions& options, const ToolConsole& console) {
                 << "the number modulo n, weighted the same way.\n";
     for (const EndingOdds& ending : odds.endings) {
         console.out << "  paragraph " << names.paragraphLabel(ending.paragraph) << ": random "
-                    << fourDecimals(ending.randomReader) << ", best "
-                    << fourDecimals(ending.bestReader) << "\n";
+                    << chanceText(ending.randomReader, ending.randomUpper) << ", best "
+                    << chanceText(ending.bestReader, ending.bestUpper) << "\n";
     }
 }
 
