@@ -740,6 +740,10 @@ TEST(Odds, TheCommandPrintsFourDecimals) {
     const ToolRun cut = callTool({"odds", fixture("lock").string(), "--max-states", "2"});
     EXPECT_EQ(cut.exitCode, 0) << cut.err;
     EXPECT_NE(cut.out.find("stopped at 2 states"), std::string::npos) << cut.out;
+    EXPECT_NE(cut.out.find("To narrow them, search more states (--max-states); velmora verify " +
+                           fixture("lock").string() + " --explain names the variables"),
+              std::string::npos)
+        << cut.out;
 }
 
 // Cut at every bound, each ending's interval holds the complete graph's chance, for both

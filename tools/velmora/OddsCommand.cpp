@@ -80,7 +80,7 @@ json endingJson(const EndingOdds& ending, const BookNames& names, bool complete)
 }
 
 void printBounds(std::ostream& to, const StateGraph& graph, const OddsReport& odds,
-                 const BookNames& names) {
+                 const BookNames& names, const std::filesystem::path& source) {
     to << "stopped at " << graph.maxStates << " states (--max-states), " << graph.searchedCount
        << " of them searched. Each chance is an interval that holds whatever the states not "
        << "searched lead to: from the chance of reaching the ending through searched states "
@@ -93,6 +93,8 @@ void printBounds(std::ostream& to, const StateGraph& graph, const OddsReport& od
            << ", best " << fourDecimalsDown(ending.bestReader) << " to "
            << fourDecimalsUp(ending.bestUpper) << "\n";
     }
+    to << "To narrow them, search more states (--max-states); velmora verify " << source.string()
+       << " --explain names the variables that multiply them.\n";
 }
 
 void runOdds(const OddsOptions& options, const ToolConsole& console) {
@@ -123,7 +125,7 @@ void runOdds(const OddsOptions& options, const ToolConsole& console) {
         return;
     }
     if (!graph.complete) {
-        printBounds(console.out, graph, odds, names);
+        printBounds(console.out, graph, odds, names, options.source);
         return;
     }
     console.out << graph.stateCount << " states. Chance of each ending from a fresh start, for a "
