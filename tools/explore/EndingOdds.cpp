@@ -30,20 +30,22 @@ struct Bounds {
     double upper = 0;
 };
 
-// The ends of one move from its successors' ends: its outcomes weighted by their rolls.
-Bounds moveBounds(const StateGraph& graph, const std::vector<Bounds>& values, std::uint32_t first,
-                  std::uint32_t last) {
+// The ends of the move whose outcomes start at `edge`, weighted by their rolls; `edge` is left
+// at the next move's first outcome, or at `last`.
+Bounds nextMoveBounds(const StateGraph& graph, const std::vector<Bounds>& values,
+                      std::uint32_t& edge, std::uint32_t last) {
+    const std::uint16_t move = graph.edges[edge].move;
     Bounds sum;
-    for (std::uint32_t edge = first; edge < last; ++edge) {
-        const StateEdge& outcome = graph.edges[edge];
-        sum.lower += values[outcome.target].lower * outcome.weight;
-        sum.upper += values[outcome.target].upper * outcome.weight;
+    for (; edge < last && graph.edges[edge].move == move; ++edge) {
+        const Bounds& next = values[graph.edges[edge].target];
+        sum.lower += next.lower * graph.edges[edge].weight;
+        sum.upper += next.upper * graph.edges[edge].weight;
     }
     return {sum.lower / kRollWeightTotal, sum.upper / kRollWeightTotal};
 }
 
 // The ends of one state from its successors' ends: moves are averaged (Random) or the best
-// taken (Best), a move's outcomes weighted by their rolls. (The sweeps' inner loop, in one.)
+// taken (Best).
 Bounds stateBounds(const StateGraph& graph, const std::vector<Bounds>& values, std::uint32_t state,
                    Reader reader) {
     const std::uint32_t last = graph.edgeStart[state + 1];
@@ -51,17 +53,11 @@ Bounds stateBounds(const StateGraph& graph, const std::vector<Bounds>& values, s
     Bounds best;
     int moves = 0;
     for (std::uint32_t edge = graph.edgeStart[state]; edge < last; ++moves) {
-        const std::uint16_t move = graph.edges[edge].move;
-        Bounds sum;
-        for (; edge < last && graph.edges[edge].move == move; ++edge) {
-            const Bounds& next = values[graph.edges[edge].target];
-            sum.lower += next.lower * graph.edges[edge].weight;
-            sum.upper += next.upper * graph.edges[edge].weight;
-        }
-        total.lower += sum.lower / kRollWeightTotal;
-        total.upper += sum.upper / kRollWeightTotal;
-        best.lower = std::max(best.lower, sum.lower / kRollWeightTotal);
-        best.upper = std::max(best.upper, sum.upper / kRollWeightTotal);
+        const Bounds move = nextMoveBounds(graph, values, edge, last);
+        total.lower += move.lower;
+        total.upper += move.upper;
+        best.lower = std::max(best.lower, move.lower);
+        best.upper = std::max(best.upper, move.upper);
     }
     if (moves == 0 || reader == Reader::Best) {
         return best;
@@ -253,8 +249,8 @@ class OddsSolver {
             double cap = 0;
             for (std::uint32_t exit = ends_.exitStart[end]; exit < ends_.exitStart[end + 1];
                  ++exit) {
-                const auto [first, last] = ends_.exits[exit];
-                cap = std::max(cap, moveBounds(graph_, values_, first, last).upper);
+                auto [edge, last] = ends_.exits[exit];
+                cap = std::max(cap, nextMoveBounds(graph_, values_, edge, last).upper);
             }
             for (std::uint32_t at = ends_.stateStart[end]; at < ends_.stateStart[end + 1]; ++at) {
                 double& upper = values_[ends_.states[at]].upper;
